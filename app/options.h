@@ -1,0 +1,27 @@
+// Command-line flags of biryani.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool driver = false;
+  bool help = false;
+  std::string script;
+  std::string scene;
+  std::string scenesDir = BIRYANI_SCENES_DIR;
+  std::string prefs;
+  std::string trace;
+  std::string rewarded = "granted";
+  double dt = 1.0 / 60.0;
+  double seconds = 0;  // headless without a driver: how long to run (0: until quit)
+  unsigned seed = 0;
+};
+
+// The error message, or empty.
+std::string parseOptions(int argc, char** argv, Options& out);
+const char* usage();
+
+}  // namespace app

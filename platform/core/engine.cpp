@@ -1,0 +1,500 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/copier.h"
+#include "platform/core/scene_builder.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), log_(clock_) {
+  registry_.add<Camera>("Camera");
+}
+
+Engine::~Engine() {
+  // Sequences hold pointers into behaviours: end them before the objects go.
+  sequences_.clear();
+  roots_.clear();
+  templates_.clear();
+}
+
+int Engine::layerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- project and scenes ---------------------------------------------------
+
+namespace {
+
+std::string readJsonFile(const std::string& path, nlohmann::json& out) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the file";
+  out = nlohmann::json::parse(in, nullptr, false);
+  if (out.is_discarded()) return path + ": not valid JSON";
+  return {};
+}
+
+}  // namespace
+
+std::string Engine::readProject() {
+  std::string dir = settings_.scenesDir;
+  std::string projectFile = dir + "/project.json";
+  if (fs::exists(projectFile)) {
+    if (auto err = readJsonFile(projectFile, project_); !err.empty()) return err;
+    if (project_.contains("layers")) {
+      const auto& layers = project_["layers"];
+      if (!layers.is_array() || layers.empty()) return projectFile + ": \"layers\" must be a list of names";
+      layers_.clear();
+      for (auto& l : layers) {
+        if (!l.is_string()) return projectFile + ": \"layers\" must be a list of names";
+        layers_.push_back(l.get<std::string>());
+      }
+    }
+  }
+  std::string buildFile = dir + "/build.json";
+  nlohmann::json build;
+  if (auto err = readJsonFile(buildFile, build); !err.empty()) return err;
+  if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
+    return buildFile + ": expected {\"scenes\": [names...]}";
+  buildOrder_.clear();
+  for (auto& s : build["scenes"]) {
+    if (!s.is_string()) return buildFile + ": scene names must be texts";
+    buildOrder_.push_back(s.get<std::string>());
+  }
+  std::string resources = dir + "/resources.json";
+  if (fs::exists(resources)) {
+    std::vector<std::unique_ptr<Object>> templates;
+    if (auto err = SceneBuilder(*this).buildTemplates(resources, templates); !err.empty()) return err;
+    templates_ = std::move(templates);
+  }
+  return {};
+}
+
+int Engine::buildIndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < buildOrder_.size(); ++i)
+    if (buildOrder_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Engine::loadScene(std::string_view name) {
+  log_.record("scene-request", {{"scene", name}});
+  if (!fs::exists(settings_.scenesDir + "/" + std::string(name) + ".json")) {
+    log_.warning("scene \"" + std::string(name) + "\" does not exist; nothing is loaded");
+    return;
+  }
+  pendingLoad_ = std::string(name);
+}
+
+void Engine::loadScene(int buildIndex) {
+  log_.record("scene-request", {{"index", buildIndex}});
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
+    log_.warning("no scene has build index " + std::to_string(buildIndex) + "; nothing is loaded");
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+std::string Engine::openScene(std::string_view name) {
+  std::string path = settings_.scenesDir + "/" + std::string(name) + ".json";
+  if (!fs::exists(path)) return "scene \"" + std::string(name) + "\" does not exist (no " + path + ")";
+  return openSceneFile(path);
+}
+
+std::string Engine::openSceneFile(const std::string& path) {
+  std::vector<std::unique_ptr<Object>> roots;
+  SceneData data;
+  if (auto err = SceneBuilder(*this).buildScene(path, roots, data); !err.empty()) return err;
+  for (auto& s : systems_)
+    if (auto err = s->checkScene(data); !err.empty()) return path + ": " + err;
+  int index = buildIndexOf(data.name);
+  installScene(std::move(roots), std::move(data), index);
+  return {};
+}
+
+void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData data, int index) {
+  // Everything but the kept trees goes, with the usual disable and destroy calls.
+  ++dispatchDepth_;
+  for (auto& root : roots_)
+    if (!root->kept_ && root->alive()) destroyQueue_.push_back(root.get());
+  --dispatchDepth_;
+  flushDestroys();
+  pendingLoad_.reset();
+
+  sceneName_ = data.name;
+  sceneIndex_ = index;
+  sceneData_ = std::move(data);
+  clock_.markSceneLoaded();
+  log_.record("scene-start", {{"scene", sceneName_}, {"index", sceneIndex_}});
+
+  std::vector<Object*> fresh;
+  for (auto& r : roots) {
+    r->inScene_ = true;
+    fresh.push_back(r.get());
+    roots_.push_back(std::move(r));
+  }
+  for (Object* r : fresh)
+    if (r->alive()) awakeTree(*r);
+  for (auto& s : systems_) dispatch([&] { s->sceneStarted(); });
+}
+
+void Engine::awakeTree(Object& root) {
+  if (root.activeInHierarchy()) dispatch([&] { root.activate(true); });
+}
+
+void Engine::applySceneLoad() {
+  if (!pendingLoad_) return;
+  SceneRequest request = *pendingLoad_;
+  pendingLoad_.reset();
+  std::string name = std::holds_alternative<int>(request) ? buildOrder_[std::get<int>(request)]
+                                                           : std::get<std::string>(request);
+  if (auto err = openScene(name); !err.empty())
+    log_.warning("could not load scene \"" + name + "\": " + err);
+}
+
+// ---- objects --------------------------------------------------------------
+
+Object& Engine::create(std::string name, Object* parent) {
+  std::unique_ptr<Object> o = newObject(std::move(name));
+  Object& ref = *o;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(std::move(o));
+  } else {
+    o->inScene_ = true;
+    roots_.push_back(std::move(o));
+  }
+  return ref;
+}
+
+Object* Engine::copy(const Object& original, Object* parent) {
+  std::unique_ptr<Object> clone = Copier(*this).copy(original);
+  Object& ref = *clone;
+  if (parent) {
+    clone->parent_ = parent;
+    parent->children_.push_back(std::move(clone));
+  } else {
+    clone->inScene_ = true;
+    roots_.push_back(std::move(clone));
+  }
+  awakeTree(ref);
+  return &ref;
+}
+
+const Object* Engine::findTemplate(std::string_view name) const {
+  for (auto& t : templates_)
+    if (t->name() == name) return t.get();
+  return nullptr;
+}
+
+Object* Engine::copyTemplate(std::string_view name, Object* parent) {
+  const Object* t = findTemplate(name);
+  if (!t) {
+    log_.warning("no resource template \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  return copy(*t, parent);
+}
+
+void Engine::destroy(Object& object) {
+  if (!object.alive() || object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(&object);
+  if (dispatchDepth_ == 0) flushDestroys();
+}
+
+void Engine::destroy(Component& component) {
+  if (!component.alive()) return;
+  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) !=
+      componentDestroyQueue_.end())
+    return;
+  componentDestroyQueue_.push_back(&component);
+  if (dispatchDepth_ == 0) flushDestroys();
+}
+
+void Engine::flushDestroys() {
+  ++dispatchDepth_;  // handlers run below queue their own destroys
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    if (!componentDestroyQueue_.empty()) {
+      Component* c = componentDestroyQueue_.front();
+      componentDestroyQueue_.erase(componentDestroyQueue_.begin());
+      if (!c->alive()) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+      if (c->awakened_) c->onDestroy();
+      componentGone(*c);
+      Object& owner = c->object();
+      auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                             [&](auto& p) { return p.get() == c; });
+      if (it != owner.components_.end()) {
+        deadComponents_.push_back(std::move(*it));
+        owner.components_.erase(it);
+      }
+      continue;
+    }
+    Object* o = destroyQueue_.front();
+    destroyQueue_.erase(destroyQueue_.begin());
+    if (o->alive()) destroyNow(*o);
+  }
+  --dispatchDepth_;
+}
+
+void Engine::destroyNow(Object& object) {
+  if (object.activeInHierarchy()) object.activate(false);
+  for (auto& s : systems_) s->objectDestroyed(object);
+  // onDestroy for the whole subtree, children first, then mark it dead.
+  std::function<void(Object&)> bury = [&](Object& o) {
+    for (auto& child : o.children_)
+      if (child->alive()) bury(*child);
+    for (auto& c : o.components_) {
+      if (!c->alive()) continue;
+      if (c->awakened_) c->onDestroy();
+      componentGone(*c);
+    }
+    o.markDead();
+  };
+  bury(object);
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+  if (it != list.end()) {
+    deadObjects_.push_back(std::move(*it));
+    list.erase(it);
+  }
+}
+
+void Engine::componentGone(Component& c) {
+  c.markDead();
+  if (!c.isBehaviour()) return;
+  for (auto& e : sequences_)
+    if (e->owner == &c && !e->dead) {
+      e->dead = true;
+      if (e.get() != running_) e->sequence.reset();
+    }
+  for (auto& d : delayed_)
+    if (d.owner == &c) d.dead = true;
+}
+
+void Engine::collectGarbage() {
+  deadComponents_.clear();
+  deadObjects_.clear();
+}
+
+Object* Engine::find(std::string_view name) const {
+  Object* found = nullptr;
+  std::function<bool(Object&)> walk = [&](Object& o) {
+    if (!o.alive()) return false;
+    if (o.name_ == name) {
+      found = &o;
+      return true;
+    }
+    for (auto& c : o.children_)
+      if (walk(*c)) return true;
+    return false;
+  };
+  for (auto& r : roots_)
+    if (walk(*r)) break;
+  return found;
+}
+
+std::vector<Object*> Engine::findAll(std::string_view name) const {
+  std::vector<Object*> out;
+  forEachObject([&](Object& o) {
+    if (o.name() == name) out.push_back(&o);
+  });
+  return out;
+}
+
+std::vector<Object*> Engine::findWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  forEachObject([&](Object& o) {
+    if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
+  });
+  return out;
+}
+
+void Engine::forEachObject(const std::function<void(Object&)>& fn) const {
+  std::function<void(Object&)> walk = [&](Object& o) {
+    if (!o.alive()) return;
+    fn(o);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+  };
+  for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
+View Engine::view() const {
+  View v;
+  if (Camera* cam = findComponent<Camera>()) {
+    v.position = cam->object().position();
+    v.halfHeight = cam->halfHeight;
+  }
+  return v;
+}
+
+// ---- sequences and delayed calls -------------------------------------------
+
+void Engine::schedule(SequenceEntry& e) {
+  e.afterFrame = clock_.frame();
+  switch (e.wait.kind) {
+    case WaitRequest::Kind::GameTime: e.until = clock_.time() + e.wait.amount; break;
+    case WaitRequest::Kind::RealTime: e.until = clock_.realTime() + e.wait.amount; break;
+    case WaitRequest::Kind::Frames: e.until = static_cast<double>(clock_.frame()) + e.wait.amount; break;
+    case WaitRequest::Kind::None: e.until = 0; break;
+  }
+}
+
+void Engine::startSequence(Behaviour& owner, Sequence sequence, std::string name) {
+  if (sequence.done()) return;  // ran to its end without waiting
+  auto e = std::make_unique<SequenceEntry>(SequenceEntry{&owner, std::move(name), std::move(sequence), {}});
+  e->wait = e->sequence.takeRequest();
+  schedule(*e);
+  if (!owner.alive()) return;  // its behaviour went away while it ran
+  sequences_.push_back(std::move(e));
+}
+
+void Engine::stopSequences(const Behaviour& owner, std::optional<std::string_view> name) {
+  for (auto& e : sequences_)
+    if (e->owner == &owner && !e->dead && (!name || e->name == *name)) {
+      e->dead = true;
+      if (e.get() != running_) e->sequence.reset();
+    }
+}
+
+void Engine::runSequences() {
+  std::size_t count = sequences_.size();  // ones started below wait for the next frame
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceEntry& e = *sequences_[i];
+    if (e.dead) continue;
+    bool due = false;
+    switch (e.wait.kind) {
+      case WaitRequest::Kind::GameTime:
+        due = clock_.frame() > e.afterFrame && clock_.time() >= e.until - kTimeEpsilon;
+        break;
+      case WaitRequest::Kind::RealTime:
+        due = clock_.frame() > e.afterFrame && clock_.realTime() >= e.until - kTimeEpsilon;
+        break;
+      case WaitRequest::Kind::Frames: due = static_cast<double>(clock_.frame()) >= e.until; break;
+      case WaitRequest::Kind::None: due = true; break;
+    }
+    if (!due) continue;
+    dispatch([&] {
+      running_ = &e;
+      e.sequence.resume();
+      running_ = nullptr;
+    });
+    SequenceEntry& after = *sequences_[i];  // the list may have grown meanwhile
+    if (after.dead || after.sequence.done()) {
+      after.dead = true;
+      after.sequence.reset();
+    } else {
+      after.wait = after.sequence.takeRequest();
+      schedule(after);
+    }
+  }
+  std::erase_if(sequences_, [](auto& e) { return e->dead; });
+}
+
+void Engine::invokeLater(Behaviour& owner, std::string operation, double seconds) {
+  if (!owner.type().operation(operation)) {
+    log_.warning("no operation \"" + operation + "\" on " + owner.type().name + " of \"" +
+                 owner.object().name() + "\" to invoke later");
+    return;
+  }
+  delayed_.push_back({&owner, std::move(operation), clock_.time() + seconds, clock_.frame()});
+}
+
+void Engine::cancelInvoke(const Behaviour& owner, std::string_view operation) {
+  for (auto& d : delayed_)
+    if (d.owner == &owner && d.operation == operation) d.dead = true;
+}
+
+bool Engine::isInvoking(const Behaviour& owner, std::string_view operation) const {
+  return std::any_of(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) {
+    return !d.dead && d.owner == &owner && d.operation == operation;
+  });
+}
+
+void Engine::runDelayedCalls() {
+  std::size_t count = delayed_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (delayed_[i].dead) continue;
+    if (clock_.frame() <= delayed_[i].afterFrame || clock_.time() < delayed_[i].due - kTimeEpsilon) continue;
+    DelayedCall call = delayed_[i];
+    delayed_[i].dead = true;
+    if (const auto* op = call.owner->type().operation(call.operation))
+      dispatch([&] { (*op)(*call.owner, std::nullopt); });
+  }
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.dead; });
+}
+
+// ---- the frame ------------------------------------------------------------
+
+std::vector<Component*> Engine::activeComponents() const {
+  std::vector<Component*> out;
+  out.reserve(scratch_.capacity());
+  std::function<void(Object&)> walk = [&](Object& o) {
+    if (!o.active_ || !o.alive()) return;
+    for (auto& c : o.components_)
+      if (c->enabled_ && c->alive()) out.push_back(c.get());
+    for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+  };
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i]->inScene_) walk(*roots_[i]);
+  return out;
+}
+
+void Engine::callStartsAndUpdates() {
+  scratch_ = activeComponents();
+  for (Component* c : scratch_) {
+    if (c->started_ || !c->alive() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    dispatch([c] { c->start(); });
+  }
+  for (Component* c : scratch_)
+    if (c->started_ && c->alive() && c->isActiveAndEnabled()) dispatch([c] { c->update(); });
+}
+
+void Engine::callLateUpdates() {
+  scratch_ = activeComponents();
+  for (Component* c : scratch_)
+    if (c->started_ && c->alive() && c->isActiveAndEnabled()) dispatch([c] { c->lateUpdate(); });
+}
+
+void Engine::step() { step(settings_.fixedDelta, settings_.fixedDelta); }
+
+void Engine::step(double gameDelta, double realDelta) {
+  clock_.advance(gameDelta, realDelta);
+  input_.beginFrame();
+  for (auto& s : systems_) dispatch([&] { s->input(); });
+  callStartsAndUpdates();
+  runSequences();
+  runDelayedCalls();
+  for (auto& s : systems_) dispatch([&] { s->animate(); });
+  for (auto& s : systems_) dispatch([&] { s->physics(); });
+  callLateUpdates();
+  flushDestroys();
+  collectGarbage();
+  applySceneLoad();
+  collectGarbage();
+  if (prefs_.dirty()) prefs_.save();
+}
+
+void Engine::quit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  scratch_ = activeComponents();
+  for (Component* c : scratch_)
+    if (c->alive()) dispatch([c] { c->onApplicationQuit(); });
+  for (auto& s : systems_) s->quitting();
+  log_.record("quit");
+  prefs_.save();
+  quitRequested_ = true;
+}
+
+}  // namespace engine

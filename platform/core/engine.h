@@ -1,0 +1,248 @@
+// The engine: the objects of the active scene, the frame loop, and the
+// services every behaviour reaches (clocks, input, log, preferences).
+//
+// One frame runs, in this order:
+//   1. advance the clocks;
+//   2. input: devices, then each system's input stage (UI, collider presses);
+//   3. scene-start calls for behaviours that have not started, then update calls;
+//   4. timed sequences whose wait is over, delayed calls that are due, then
+//      each system's animate stage (tweens and their completion actions);
+//   5. each system's physics stage (fixed steps, then contact calls);
+//   6. late-update calls;
+//   7. pending destroys, then a pending scene load, then the preference save.
+//
+// Destroying takes effect when the outermost handler that asked for it has
+// returned: the rest of that handler still sees the object.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/camera.h"
+#include "platform/core/clock.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/pref_store.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_data.h"
+#include "platform/core/sequence.h"
+#include "platform/core/system.h"
+
+namespace engine {
+
+struct EngineSettings {
+  std::string scenesDir = "scenes";  // build.json, scene files, resources.json, art
+  double fixedDelta = 1.0 / 60.0;    // headless frame time, game and real
+  unsigned seed = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineSettings& settings() const { return settings_; }
+  Registry& registry() { return registry_; }
+  const Registry& registry() const { return registry_; }
+  Clock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  PrefStore& prefs() { return prefs_; }
+
+  // Modules. A system is added once and found by its type.
+  template <class S, class... Args>
+  S& addSystem(Args&&... args);
+  template <class S>
+  S* system() const;
+
+  // Scenes. load() requests take effect at the end of the frame; one that
+  // names no scene loads nothing and writes a warning.
+  // Reads build.json, project.json and resources.json of the scenes folder;
+  // the error message, or empty.
+  std::string readProject();
+  const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  // Loads at once (start-up and tests); the error message, or empty.
+  std::string openScene(std::string_view name);
+  std::string openSceneFile(const std::string& path);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const { return sceneIndex_; }
+  const SceneData& sceneData() const { return sceneData_; }
+  int buildIndexOf(std::string_view name) const;  // -1 when not in the build order
+
+  // Objects.
+  Object& create(std::string name, Object* parent = nullptr);
+  Object* copy(const Object& original, Object* parent = nullptr);  // with children and components
+  Object* copyTemplate(std::string_view name, Object* parent = nullptr);  // from resources.json
+  const Object* findTemplate(std::string_view name) const;
+  void destroy(Object& object);
+  void destroy(Component& component);
+  Object* find(std::string_view name) const;  // exact name, anywhere in the tree
+  std::vector<Object*> findAll(std::string_view name) const;
+  std::vector<Object*> findWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent() const;  // the first one in an active object
+  template <class T>
+  std::vector<T*> findComponents() const;
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+  // Every live object, depth first in scene order.
+  void forEachObject(const std::function<void(Object&)>& fn) const;
+
+  // The main camera: the first Camera of the scene, or a default view.
+  View view() const;
+
+  // Sequences and delayed calls of a behaviour (see Behaviour).
+  void startSequence(Behaviour& owner, Sequence sequence, std::string name);
+  void stopSequences(const Behaviour& owner, std::optional<std::string_view> name);
+  void invokeLater(Behaviour& owner, std::string operation, double seconds);
+  void cancelInvoke(const Behaviour& owner, std::string_view operation);
+  bool isInvoking(const Behaviour& owner, std::string_view operation) const;
+  std::size_t runningSequences() const { return sequences_.size(); }
+
+  // The frame. realDelta is ignored in headless runs (the fixed step is used).
+  void step();
+  void step(double gameDelta, double realDelta);
+  void quit();  // application-quit calls and the preference save
+  bool quitRequested() const { return quitRequested_; }
+
+  // Runs fn as a handler: destroys it asks for happen once the outermost
+  // handler has returned.
+  template <class F>
+  void dispatch(F&& fn) {
+    ++dispatchDepth_;
+    fn();
+    if (--dispatchDepth_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
+      flushDestroys();
+  }
+
+  // Project settings (scenes/project.json) for the modules; physics layers.
+  const nlohmann::json& project() const { return project_; }
+  const std::vector<std::string>& layers() const { return layers_; }
+  int layerIndex(std::string_view name) const;  // -1 when unknown
+
+ private:
+  friend class Object;
+  struct SequenceEntry {
+    Behaviour* owner;
+    std::string name;
+    Sequence sequence;
+    WaitRequest wait;
+    double until = 0;
+    std::int64_t afterFrame = 0;
+    bool dead = false;
+  };
+  struct DelayedCall {
+    Behaviour* owner;
+    std::string operation;
+    double due;
+    std::int64_t afterFrame;
+    bool dead = false;
+  };
+  using SceneRequest = std::variant<std::string, int>;
+
+  void flushDestroys();
+  void destroyNow(Object& object);
+  void componentGone(Component& c);
+  void collectGarbage();
+  void applySceneLoad();
+  void callStartsAndUpdates();
+  void runSequences();
+  void runDelayedCalls();
+  void callLateUpdates();
+  void schedule(SequenceEntry& e);
+  std::vector<Component*> activeComponents() const;
+  void awakeTree(Object& root);
+  void installScene(std::vector<std::unique_ptr<Object>> roots, SceneData data, int index);
+  std::vector<Component*> scratch_;
+  SequenceEntry* running_ = nullptr;
+
+  EngineSettings settings_;
+  Registry registry_;
+  Clock clock_;
+  Input input_;
+  Log log_;
+  PrefStore prefs_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::type_index> systemTypes_;
+
+  friend class SceneBuilder;
+  friend class Copier;
+  std::unique_ptr<Object> newObject(std::string name) {
+    return std::unique_ptr<Object>(new Object(*this, std::move(name)));
+  }
+  nlohmann::json project_ = nlohmann::json::object();
+  std::vector<std::string> layers_{"Default"};
+  std::vector<std::string> buildOrder_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  SceneData sceneData_;
+  std::optional<SceneRequest> pendingLoad_;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<std::unique_ptr<Object>> templates_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<Object>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  int dispatchDepth_ = 0;
+
+  std::vector<std::unique_ptr<SequenceEntry>> sequences_;
+  std::vector<DelayedCall> delayed_;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+};
+
+template <class S, class... Args>
+S& Engine::addSystem(Args&&... args) {
+  auto s = std::make_unique<S>(std::forward<Args>(args)...);
+  S& ref = *s;
+  systems_.push_back(std::move(s));
+  systemTypes_.emplace_back(typeid(S));
+  return ref;
+}
+
+template <class S>
+S* Engine::system() const {
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (systemTypes_[i] == std::type_index(typeid(S))) return static_cast<S*>(systems_[i].get());
+  return nullptr;
+}
+
+template <class T>
+T* Engine::findComponent() const {
+  T* found = nullptr;
+  forEachObject([&](Object& o) {
+    if (!found && o.activeInHierarchy()) found = o.get<T>();
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> Engine::findComponents() const {
+  std::vector<T*> out;
+  forEachObject([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (T* t : o.getAll<T>()) out.push_back(t);
+  });
+  return out;
+}
+
+template <class T>
+T& Object::add() {
+  const TypeInfo* info = engine_->registry().info<T>();
+  if (!info) info = &engine_->registry().add<T>(typeid(T).name());  // unregistered: still usable in code
+  return *static_cast<T*>(add(info->name));
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/core/log.h"
+
+#include "platform/core/clock.h"
+
+namespace engine {
+
+void Log::info(std::string_view text) {
+  if (echo_) std::fprintf(echo_, "%.*s\n", static_cast<int>(text.size()), text.data());
+  record("log", {{"text", text}});
+}
+
+void Log::warning(std::string_view text) {
+  if (echo_) std::fprintf(echo_, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
+  record("warning", {{"text", text}});
+}
+
+void Log::record(std::string event, nlohmann::json fields) {
+  events_.push_back({clock_.time(), clock_.frame(), std::move(event), std::move(fields)});
+  for (auto& sink : sinks_) sink(events_.back());
+}
+
+nlohmann::json Log::toJson(const TraceEvent& e) {
+  nlohmann::json j = e.fields;
+  j["t"] = e.time;
+  j["frame"] = e.frame;
+  j["event"] = e.event;
+  return j;
+}
+
+}  // namespace engine

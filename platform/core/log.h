@@ -1,0 +1,48 @@
+// Log lines and the trace: every observable event, stamped with the game
+// time and frame at which it happened. Tests and tools read the trace
+// through the driver; other modules add their own event kinds.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Clock;
+
+struct TraceEvent {
+  double time = 0;
+  std::int64_t frame = 0;
+  std::string event;       // "log", "warning", "scene-request", ...
+  nlohmann::json fields;   // the event's own fields, an object
+};
+
+class Log {
+ public:
+  explicit Log(const Clock& clock) : clock_(clock) {}
+
+  void info(std::string_view text);
+  void warning(std::string_view text);
+  void record(std::string event, nlohmann::json fields = nlohmann::json::object());
+
+  const std::vector<TraceEvent>& events() const { return events_; }
+  // Every event as it is recorded (the driver's --trace file, the console).
+  void onEvent(std::function<void(const TraceEvent&)> sink) { sinks_.push_back(std::move(sink)); }
+  void setEcho(std::FILE* stream) { echo_ = stream; }  // log lines also go here
+
+  static nlohmann::json toJson(const TraceEvent& e);
+
+ private:
+  const Clock& clock_;
+  std::vector<TraceEvent> events_;
+  std::vector<std::function<void(const TraceEvent&)>> sinks_;
+  std::FILE* echo_ = stderr;
+};
+
+}  // namespace engine

@@ -1,0 +1,392 @@
+#include "platform/core/scene_builder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/core/copier.h"
+#include "platform/core/engine.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Thrown inside the builder only; buildScene turns it into one message.
+struct SceneError {
+  std::string object, field, message;
+};
+
+[[noreturn]] void fail(std::string object, std::string field, std::string message) {
+  throw SceneError{std::move(object), std::move(field), std::move(message)};
+}
+
+float number(const json& v, const std::string& obj, const std::string& field) {
+  if (!v.is_number()) fail(obj, field, "expected a number");
+  return v.get<float>();
+}
+
+Vec3 vec3(const json& v, const std::string& obj, const std::string& field) {
+  if (!v.is_array() || v.size() < 2 || v.size() > 3) fail(obj, field, "expected [x, y] or [x, y, z]");
+  return {number(v[0], obj, field), number(v[1], obj, field), v.size() == 3 ? number(v[2], obj, field) : 0.f};
+}
+
+Color color(const json& v, const std::string& obj, const std::string& field) {
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+      auto byte = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.f; };
+      return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
+    }
+    fail(obj, field, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+  }
+  if (!v.is_array() || v.size() < 3 || v.size() > 4) fail(obj, field, "expected \"#rrggbb\" or [r, g, b, a]");
+  return {number(v[0], obj, field), number(v[1], obj, field), number(v[2], obj, field),
+          v.size() == 4 ? number(v[3], obj, field) : 1.f};
+}
+
+// Fills a component's fields from its JSON object. References are only
+// noted here and resolved once every object of the file exists.
+class Reader : public FieldVisitor {
+ public:
+  using Resolver = std::function<Object*(const std::string&)>;
+  Reader(const json& spec, std::string object, Engine& engine, Resolver resolve)
+      : spec_(spec), object_(std::move(object)), engine_(engine), resolve_(std::move(resolve)) {}
+
+  void finish() const {
+    for (auto& [key, value] : spec_.items())
+      if (key != "type" && key != "enabled" && !seen_.count(key)) fail(object_, key, "unknown field");
+  }
+
+  void visit(std::string_view name, bool& v) override {
+    if (const json* j = value(name)) {
+      if (!j->is_boolean()) fail(object_, field(name), "expected true or false");
+      v = j->get<bool>();
+    }
+  }
+  void visit(std::string_view name, int& v) override {
+    if (const json* j = value(name)) {
+      if (!j->is_number_integer()) fail(object_, field(name), "expected a whole number");
+      v = j->get<int>();
+    }
+  }
+  void visit(std::string_view name, float& v) override {
+    if (const json* j = value(name)) v = number(*j, object_, field(name));
+  }
+  void visit(std::string_view name, std::string& v) override {
+    if (const json* j = value(name)) {
+      if (!j->is_string()) fail(object_, field(name), "expected a text");
+      v = j->get<std::string>();
+    }
+  }
+  void visit(std::string_view name, Vec2& v) override {
+    if (const json* j = value(name)) {
+      Vec3 w = vec3(*j, object_, field(name));
+      v = {w.x, w.y};
+    }
+  }
+  void visit(std::string_view name, Vec3& v) override {
+    if (const json* j = value(name)) v = vec3(*j, object_, field(name));
+  }
+  void visit(std::string_view name, Color& v) override {
+    if (const json* j = value(name)) v = color(*j, object_, field(name));
+  }
+  void visit(std::string_view name, ObjectRef& v) override {
+    const json* j = value(name);
+    if (!j || j->is_null()) return;
+    if (!j->is_string()) fail(object_, field(name), "expected an object name");
+    Object* target = resolve_(j->get<std::string>());
+    if (!target) fail(object_, field(name), "no object named \"" + j->get<std::string>() + "\"");
+    v = target;
+  }
+  void visit(std::string_view name, ComponentRefBase& v) override {
+    const json* j = value(name);
+    if (!j || j->is_null()) return;
+    if (!j->is_string()) fail(object_, field(name), "expected an object name");
+    Object* target = resolve_(j->get<std::string>());
+    if (!target) fail(object_, field(name), "no object named \"" + j->get<std::string>() + "\"");
+    Component* c = v.pick(*target);
+    if (!c) fail(object_, field(name), "object \"" + target->name() + "\" has no component of the right type");
+    v.set(c);
+  }
+  void visit(std::string_view name, SpriteRef& v) override {
+    const json* j = value(name);
+    if (!j || j->is_null()) return;
+    if (!j->is_string()) fail(object_, field(name), "expected a sprite file name");
+    std::string path = j->get<std::string>();
+    std::string file = path.substr(0, path.find('#'));
+    if (!fs::exists(fs::path(engine_.settings().scenesDir) / file))
+      fail(object_, field(name), "no sprite file \"" + file + "\" under " + engine_.settings().scenesDir);
+    v.path = path;
+  }
+  void visit(std::string_view name, ListField& v) override {
+    const json* j = value(name);
+    if (!j) return;
+    if (!j->is_array()) fail(object_, field(name), "expected a list");
+    v.resize(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+      element_ = &(*j)[i];
+      index_ = static_cast<int>(i);
+      v.element(i, *this, name);
+    }
+    element_ = nullptr;
+    index_ = -1;
+  }
+  void visitChoice(std::string_view name, int& v, std::span<const std::string_view> names) override {
+    const json* j = value(name);
+    if (!j) return;
+    if (j->is_string())
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == j->get<std::string>()) {
+          v = static_cast<int>(i);
+          return;
+        }
+    std::string list;
+    for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+    fail(object_, field(name), "expected one of: " + list);
+  }
+
+ private:
+  const json* value(std::string_view name) {
+    if (element_) return element_;
+    seen_.insert(std::string(name));
+    auto it = spec_.find(name);
+    return it == spec_.end() ? nullptr : &*it;
+  }
+  std::string field(std::string_view name) const {
+    return index_ < 0 ? std::string(name) : std::string(name) + "[" + std::to_string(index_) + "]";
+  }
+
+  const json& spec_;
+  std::string object_;
+  Engine& engine_;
+  Resolver resolve_;
+  std::set<std::string, std::less<>> seen_;
+  const json* element_ = nullptr;
+  int index_ = -1;
+};
+
+const std::set<std::string> kObjectKeys = {"name",   "tag",   "layer",      "active",  "position",
+                                           "rotation", "scale", "components", "children", "template"};
+
+}  // namespace
+
+std::string SceneBuilder::buildScene(const std::string& path, std::vector<std::unique_ptr<Object>>& roots,
+                                     SceneData& data) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the file";
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return path + ": not valid JSON";
+  return buildSceneFrom(doc, path, roots, data);
+}
+
+std::string SceneBuilder::buildSceneFrom(const json& doc, const std::string& path,
+                                         std::vector<std::unique_ptr<Object>>& roots, SceneData& data) {
+  std::vector<std::unique_ptr<Object>> built;
+  try {
+    if (!doc.is_object()) fail("", "", "a scene file is a JSON object");
+    for (auto& [key, value] : doc.items())
+      if (key != "objects" && key != "groups" && key != "camera") fail("", key, "unknown top-level key");
+    data.name = fs::path(path).stem().string();
+    data.file = path;
+    if (doc.contains("camera")) readCamera(doc["camera"], built);
+    if (doc.contains("objects")) {
+      if (!doc["objects"].is_array()) fail("", "objects", "expected a list of objects");
+      for (auto& o : doc["objects"]) built.push_back(buildObject(o, nullptr));
+    }
+    if (doc.contains("groups")) readGroups(doc["groups"], data);
+    fillFields();
+  } catch (const SceneError& e) {
+    std::string where = path;
+    if (!e.object.empty()) where += ": object \"" + e.object + "\"";
+    if (!e.field.empty()) where += ": field \"" + e.field + "\"";
+    return where + ": " + e.message;
+  }
+  roots = std::move(built);
+  return {};
+}
+
+std::string SceneBuilder::buildTemplates(const std::string& path, std::vector<std::unique_ptr<Object>>& templates) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the file";
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return path + ": not valid JSON";
+  std::vector<std::unique_ptr<Object>> built;
+  try {
+    if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array())
+      fail("", "templates", "expected {\"templates\": [objects...]}");
+    for (auto& o : doc["templates"]) built.push_back(buildObject(o, nullptr));
+    fillFields();
+  } catch (const SceneError& e) {
+    std::string where = path;
+    if (!e.object.empty()) where += ": object \"" + e.object + "\"";
+    if (!e.field.empty()) where += ": field \"" + e.field + "\"";
+    return where + ": " + e.message;
+  }
+  templates = std::move(built);
+  return {};
+}
+
+void SceneBuilder::readCamera(const json& spec, std::vector<std::unique_ptr<Object>>& roots) {
+  if (!spec.is_object()) fail("Main Camera", "camera", "expected an object");
+  std::unique_ptr<Object> cam = engine_.newObject("Main Camera");
+  cam->setTag("MainCamera");
+  cam->setLocalPosition({0, 0, -10});
+  Camera* c = static_cast<Camera*>(cam->add("Camera"));
+  for (auto& [key, value] : spec.items()) {
+    if (key == "position")
+      cam->setLocalPosition(vec3(value, "Main Camera", "position"));
+    else if (key == "halfHeight")
+      c->halfHeight = number(value, "Main Camera", "halfHeight");
+    else if (key == "background")
+      c->background = color(value, "Main Camera", "background");
+    else
+      fail("Main Camera", key, "unknown camera field");
+  }
+  built_.push_back(cam.get());
+  roots.push_back(std::move(cam));
+}
+
+std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* parent) {
+  if (!spec.is_object()) fail(parent ? parent->name() : "", "children", "an object must be a JSON object");
+  std::string name;
+  if (auto it = spec.find("name"); it != spec.end()) {
+    if (!it->is_string()) fail("", "name", "expected a text");
+    name = it->get<std::string>();
+  }
+  std::unique_ptr<Object> o;
+  if (auto it = spec.find("template"); it != spec.end()) {
+    if (!it->is_string()) fail(name, "template", "expected a template name");
+    const Object* t = engine_.findTemplate(it->get<std::string>());
+    if (!t) fail(name, "template", "no resource template \"" + it->get<std::string>() + "\"");
+    o = Copier(engine_).copy(*t);
+    // The copy's own objects are found by name like any other.
+    std::function<void(Object&)> note = [&](Object& x) {
+      built_.push_back(&x);
+      for (auto& c : x.children()) note(*c);
+    };
+    note(*o);
+    if (!name.empty()) o->setName(name);
+  } else {
+    if (name.empty()) fail("", "name", "every object needs a name");
+    o = engine_.newObject(name);
+    built_.push_back(o.get());
+  }
+  for (auto& [key, value] : spec.items())
+    if (!kObjectKeys.count(key)) fail(name, key, "unknown object key");
+  o->parent_ = parent;
+  if (auto it = spec.find("tag"); it != spec.end()) {
+    if (!it->is_string()) fail(name, "tag", "expected a text");
+    o->setTag(it->get<std::string>());
+  }
+  if (auto it = spec.find("layer"); it != spec.end()) {
+    if (it->is_number_integer()) {
+      o->setLayer(it->get<int>());
+    } else if (it->is_string()) {
+      int index = engine_.layerIndex(it->get<std::string>());
+      if (index < 0) fail(name, "layer", "no layer named \"" + it->get<std::string>() + "\" in project.json");
+      o->setLayer(index);
+    } else {
+      fail(name, "layer", "expected a layer name");
+    }
+  }
+  if (auto it = spec.find("active"); it != spec.end()) {
+    if (!it->is_boolean()) fail(name, "active", "expected true or false");
+    o->active_ = it->get<bool>();
+  }
+  if (auto it = spec.find("position"); it != spec.end()) o->setLocalPosition(vec3(*it, name, "position"));
+  if (auto it = spec.find("rotation"); it != spec.end()) o->setLocalEuler(vec3(*it, name, "rotation"));
+  if (auto it = spec.find("scale"); it != spec.end()) o->setLocalScale(vec3(*it, name, "scale"));
+  if (auto it = spec.find("components"); it != spec.end()) {
+    if (!it->is_array()) fail(name, "components", "expected a list");
+    for (auto& c : *it) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        fail(name, "components", "each component needs a \"type\"");
+      std::string type = c["type"].get<std::string>();
+      const TypeInfo* info = engine_.registry().find(type);
+      if (!info) fail(name, "type", "unknown component or behaviour \"" + type + "\"");
+      std::unique_ptr<Component> comp = info->create();
+      comp->type_ = info;
+      comp->object_ = o.get();
+      if (auto e = c.find("enabled"); e != c.end()) {
+        if (!e->is_boolean()) fail(name, type + ".enabled", "expected true or false");
+        comp->enabled_ = e->get<bool>();
+      }
+      pending_.push_back({comp.get(), &c, name});
+      o->components_.push_back(std::move(comp));
+    }
+  }
+  if (auto it = spec.find("children"); it != spec.end()) {
+    if (!it->is_array()) fail(name, "children", "expected a list");
+    for (auto& c : *it) o->children_.push_back(buildObject(c, o.get()));
+  }
+  return o;
+}
+
+Object* SceneBuilder::resolve(const std::string& name) const {
+  for (Object* o : built_)
+    if (o->name() == name) return o;
+  return engine_.find(name);  // an object kept from an earlier scene
+}
+
+void SceneBuilder::fillFields() {
+  for (auto& p : pending_) {
+    Reader reader(*p.spec, p.objectName, engine_, [this](const std::string& n) { return resolve(n); });
+    try {
+      p.component->fields(reader);
+      reader.finish();
+    } catch (SceneError& e) {
+      e.field = std::string(p.component->typeName()) + "." + e.field;
+      throw;
+    }
+    Component::FieldError err = p.component->checkFields();
+    if (!err.message.empty()) fail(p.objectName, std::string(p.component->typeName()) + "." + err.field, err.message);
+  }
+  pending_.clear();
+}
+
+void SceneBuilder::readGroups(const json& spec, SceneData& data) {
+  if (!spec.is_array()) fail("", "groups", "expected a list of tween groups");
+  for (auto& g : spec) {
+    if (!g.is_object() || !g.contains("id") || !g["id"].is_string())
+      fail("", "groups", "each tween group needs a text \"id\"");
+    TweenGroupSpec group{g["id"].get<std::string>(), {}};
+    std::string where = "group " + group.id;
+    for (auto& [key, value] : g.items())
+      if (key != "id" && key != "tweens") fail(where, key, "unknown tween group key");
+    if (g.contains("tweens")) {
+      if (!g["tweens"].is_array()) fail(where, "tweens", "expected a list");
+      for (auto& t : g["tweens"]) {
+        if (!t.is_object()) fail(where, "tweens", "each tween is an object");
+        TweenSpec s;
+        for (auto& [key, value] : t.items()) {
+          if (key == "target" || key == "kind" || key == "ease" || key == "onComplete") {
+            if (!value.is_string()) fail(where, key, "expected a text");
+            std::string text = value.get<std::string>();
+            (key == "target" ? s.target : key == "kind" ? s.kind : key == "ease" ? s.ease : s.onComplete) = text;
+          } else if (key == "to") {
+            if (value.is_number())
+              s.value = value.get<float>();
+            else
+              s.to = vec3(value, where, "to");
+          } else if (key == "duration") {
+            s.duration = number(value, where, key);
+          } else if (key == "delay") {
+            s.delay = number(value, where, key);
+          } else {
+            fail(where, key, "unknown tween key");
+          }
+        }
+        if (s.target.empty()) fail(where, "target", "a tween needs a target object");
+        if (s.kind.empty()) fail(where, "kind", "a tween needs a kind");
+        group.tweens.push_back(std::move(s));
+      }
+    }
+    data.groups.push_back(std::move(group));
+  }
+}
+
+}  // namespace engine

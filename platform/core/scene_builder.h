@@ -1,0 +1,48 @@
+// Builds objects from scene files (scenes/NAME.json) and resource templates
+// (scenes/resources.json). The format is described in scenes/README.md.
+// A file with any error builds nothing: the message names the file, the
+// object and the field.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/object.h"
+#include "platform/core/scene_data.h"
+
+namespace engine {
+
+class Engine;
+
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(Engine& engine) : engine_(engine) {}
+
+  std::string buildScene(const std::string& path, std::vector<std::unique_ptr<Object>>& roots, SceneData& data);
+  std::string buildTemplates(const std::string& path, std::vector<std::unique_ptr<Object>>& templates);
+  // From a document already read (tests and tools).
+  std::string buildSceneFrom(const nlohmann::json& doc, const std::string& path,
+                             std::vector<std::unique_ptr<Object>>& roots, SceneData& data);
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const nlohmann::json* spec;
+    std::string objectName;
+  };
+
+  std::unique_ptr<Object> buildObject(const nlohmann::json& spec, Object* parent);
+  void readCamera(const nlohmann::json& spec, std::vector<std::unique_ptr<Object>>& roots);
+  void readGroups(const nlohmann::json& spec, SceneData& data);
+  void fillFields();
+  Object* resolve(const std::string& name) const;
+
+  Engine& engine_;
+  std::vector<PendingFields> pending_;
+  std::vector<Object*> built_;  // in tree order, for resolving references by name
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// Installs the media module: its component types, systems and driver commands.
+#pragma once
+
+namespace engine {
+
+class Engine;
+class Driver;
+struct PlatformOptions;
+
+void installMedia(Engine& engine);
+void installMediaCommands(Driver& driver);
+
+}  // namespace engine

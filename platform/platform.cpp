@@ -1,0 +1,33 @@
+#include "platform/platform.h"
+
+#include "platform/core/engine.h"
+#include "platform/driver/driver.h"
+#include "platform/media/install.h"
+#include "platform/physics/install.h"
+#include "platform/services/install.h"
+#include "platform/sprites/install.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/install.h"
+
+namespace engine {
+
+// The order of systems is the order of their stages within a frame: the UI
+// takes a press before scene colliders do.
+void installPlatform(Engine& engine, const PlatformOptions& options) {
+  installUi(engine);
+  installPhysics(engine);
+  installSprites(engine);
+  installMedia(engine);
+  installServices(engine, options);
+  engine.addSystem<Tweens>(engine);
+}
+
+void installPlatformCommands(Driver& driver) {
+  installUiCommands(driver);
+  installPhysicsCommands(driver);
+  installSpritesCommands(driver);
+  installMediaCommands(driver);
+  installServicesCommands(driver);
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// Installs the sprites module: its component types, systems and driver commands.
+#pragma once
+
+namespace engine {
+
+class Engine;
+class Driver;
+struct PlatformOptions;
+
+void installSprites(Engine& engine);
+void installSpritesCommands(Driver& driver);
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Synthesize the menu sound effects and menu music as WAV files.
+
+Usage: python3 scripts/make_sounds.py [output_folder]
+
+Default folder is scenes/sounds next to this script's parent. Output is
+16-bit PCM mono at 44100 Hz. Everything is computed from fixed numbers and
+a fixed-seed noise generator, so running it again writes the same bytes.
+Only the Python standard library is used.
+"""
+import math
+import os
+import struct
+import sys
+import wave
+
+RATE = 44100
+TAU = 2.0 * math.pi
+
+
+# ---------------------------------------------------------------- helpers
+class Noise:
+    """Tiny LCG white-noise source in [-1, 1); fixed seed, same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.state / 2147483648.0 - 1.0
+
+
+def silence(seconds):
+    return [0.0] * int(round(seconds * RATE))
+
+
+def midi_hz(note):
+    return 440.0 * 2.0 ** ((note - 69) / 12.0)
+
+
+def env_ad(i, n, attack, decay_rate):
+    """Linear attack over `attack` samples, then exponential decay."""
+    if i < attack:
+        return i / float(attack)
+    return math.exp(-decay_rate * (i - attack) / RATE)
+
+
+def fade_tail(buf, seconds=0.004):
+    """Short fade at both ends so one-shots never click."""
+    n = min(len(buf) // 2, int(seconds * RATE))
+    for i in range(n):
+        g = i / float(n)
+        buf[i] *= g
+        buf[-1 - i] *= g
+    return buf
+
+
+def normalize(buf, peak):
+    top = max(abs(v) for v in buf) or 1.0
+    g = peak / top
+    return [v * g for v in buf]
+
+
+def write_wav(path, buf):
+    frames = bytearray()
+    for v in buf:
+        s = int(round(max(-1.0, min(1.0, v)) * 32767.0))
+        frames += struct.pack("<h", s)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(bytes(frames))
+
+
+# ---------------------------------------------------------------- effects
+def make_click():
+    """A short, dry tick: a high sine blip on a tiny burst of noise."""
+    n = int(0.045 * RATE)
+    noise = Noise(101)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        tone = math.sin(TAU * 1850.0 * t) * math.exp(-t * 120.0)
+        body = math.sin(TAU * 620.0 * t) * math.exp(-t * 70.0) * 0.5
+        hiss = noise.next() * math.exp(-t * 400.0) * 0.6
+        out.append(tone + body + hiss)
+    return fade_tail(normalize(out, 0.7), 0.002)
+
+
+def make_pop():
+    """A bubbly pop: sine with a fast upward pitch sweep and quick decay."""
+    n = int(0.16 * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 320.0 + 900.0 * (1.0 - math.exp(-t * 40.0))
+        phase += TAU * freq / RATE
+        a = env_ad(i, n, int(0.002 * RATE), 28.0)
+        out.append((math.sin(phase) + 0.25 * math.sin(2.0 * phase)) * a)
+    return fade_tail(normalize(out, 0.7))
+
+
+def make_whoosh():
+    """Airy sweep for a sliding panel: noise through a moving low-pass."""
+    dur = 0.5
+    n = int(dur * RATE)
+    noise = Noise(202)
+    out = []
+    lp1 = lp2 = 0.0
+    for i in range(n):
+        x = i / float(n)
+        # swell up then die away, brightest a little after the middle
+        amp = math.sin(math.pi * x) ** 2
+        cutoff = 300.0 + 3200.0 * math.sin(math.pi * min(1.0, x * 1.15)) ** 2
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp1 += k * (noise.next() - lp1)
+        lp2 += k * (lp1 - lp2)
+        # subtract a slower-moving copy so it stays airy, not rumbly
+        out.append((lp1 - 0.6 * lp2) * amp)
+    return fade_tail(normalize(out, 0.6))
+
+
+def bell(buf, start, freq, length, gain):
+    """Add a soft bell-like note (a few decaying harmonics) into buf."""
+    partials = ((1.0, 1.0, 3.0), (2.0, 0.35, 5.0), (3.0, 0.12, 8.0), (4.2, 0.06, 11.0))
+    attack = int(0.004 * RATE)
+    n = int(length * RATE)
+    for i in range(n):
+        j = start + i
+        if j >= len(buf):
+            break
+        t = i / RATE
+        a = min(1.0, i / float(attack))
+        v = 0.0
+        for mult, amp, decay in partials:
+            v += amp * math.sin(TAU * freq * mult * t) * math.exp(-decay * t)
+        buf[j] += v * a * gain
+
+
+def make_done():
+    """Pleasant rising two-note chime (G5 then C6)."""
+    buf = silence(1.1)
+    bell(buf, 0, midi_hz(79), 1.1, 0.8)
+    bell(buf, int(0.14 * RATE), midi_hz(84), 0.96, 1.0)
+    return fade_tail(normalize(buf, 0.7), 0.01)
+
+
+# ---------------------------------------------------------------- music
+BPM = 120.0
+BEAT = 60.0 / BPM
+BARS = 4
+LOOP_BEATS = 4 * BARS            # 16 beats at 120 bpm = 8 seconds
+
+# melody: (start beat, length in beats, midi note)
+MELODY = [
+    # C major
+    (0.0, 0.5, 76), (0.5, 0.5, 79), (1.0, 0.5, 81), (1.5, 0.5, 79), (2.0, 1.0, 76), (3.0, 0.5, 74), (3.5, 0.5, 72),
+    # A minor
+    (4.0, 0.5, 72), (4.5, 0.5, 76), (5.0, 1.0, 81), (6.0, 0.5, 79), (6.5, 0.5, 76), (7.0, 1.0, 74),
+    # F major
+    (8.0, 0.5, 81), (8.5, 0.5, 84), (9.0, 0.5, 81), (9.5, 0.5, 79), (10.0, 1.0, 77), (11.0, 0.5, 81), (11.5, 0.5, 79),
+    # G major, ends on D so it leads back into the first E
+    (12.0, 0.5, 79), (12.5, 0.5, 74), (13.0, 0.5, 76), (13.5, 0.5, 74), (14.0, 1.0, 71), (15.0, 0.75, 74),
+]
+
+# chord roots (bass, midi) and triads for the off-beat strums, one per bar
+CHORDS = [
+    (48, (60, 64, 67)),   # C
+    (45, (57, 60, 64)),   # Am
+    (41, (57, 60, 65)),   # F
+    (43, (55, 59, 62)),   # G
+]
+
+
+def add_looped(buf, start, samples):
+    """Mix samples into buf from `start`, wrapping past the end so tails
+    ring into the beginning and the loop point is seamless."""
+    n = len(buf)
+    for i, v in enumerate(samples):
+        buf[(start + i) % n] += v
+
+
+def pluck(freq, length, gain, brightness=1.0):
+    """Plucked-string-ish tone: a few harmonics, the upper ones fading faster."""
+    n = int(length * RATE)
+    attack = int(0.006 * RATE)
+    rel = int(0.03 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        a = min(1.0, i / float(attack)) * math.exp(-3.2 * t)
+        if i > n - rel:
+            a *= (n - i) / float(rel)
+        v = (math.sin(TAU * freq * t)
+             + 0.45 * brightness * math.sin(TAU * 2 * freq * t) * math.exp(-6.0 * t)
+             + 0.2 * brightness * math.sin(TAU * 3 * freq * t) * math.exp(-10.0 * t))
+        out.append(v * a * gain)
+    return out
+
+
+def bass_note(freq, length, gain):
+    """Round bass: sine plus a little second harmonic, soft attack and release."""
+    n = int(length * RATE)
+    attack = int(0.01 * RATE)
+    rel = int(0.06 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        a = min(1.0, i / float(attack)) * math.exp(-1.5 * t)
+        if i > n - rel:
+            a *= (n - i) / float(rel)
+        out.append((math.sin(TAU * freq * t) + 0.3 * math.sin(TAU * 2 * freq * t)) * a * gain)
+    return out
+
+
+def drum(kind, noise, gain):
+    """Light hand-drum hits: 'low' is a pitched thump, 'tick' a short shaker."""
+    if kind == "low":
+        n = int(0.25 * RATE)
+        out = []
+        phase = 0.0
+        for i in range(n):
+            t = i / RATE
+            freq = 95.0 + 70.0 * math.exp(-t * 30.0)
+            phase += TAU * freq / RATE
+            out.append(math.sin(phase) * math.exp(-t * 14.0) * gain)
+        return out
+    if kind == "high":
+        n = int(0.18 * RATE)
+        out = []
+        for i in range(n):
+            t = i / RATE
+            v = math.sin(TAU * 330.0 * t) * 0.7 + math.sin(TAU * 505.0 * t) * 0.3
+            out.append(v * math.exp(-t * 22.0) * gain)
+        return out
+    n = int(0.05 * RATE)
+    out = []
+    prev = 0.0
+    for i in range(n):
+        t = i / RATE
+        x = noise.next()
+        hp = x - prev          # crude high-pass keeps it a soft "tss"
+        prev = x
+        out.append(hp * math.exp(-t * 90.0) * gain)
+    return out
+
+
+def make_music():
+    total = int(round(LOOP_BEATS * BEAT * RATE))
+    buf = [0.0] * total
+
+    def at(beat):
+        return int(round(beat * BEAT * RATE))
+
+    # melody
+    for start, length, note in MELODY:
+        add_looped(buf, at(start), pluck(midi_hz(note), length * BEAT + 0.25, 0.32))
+
+    for bar, (root, triad) in enumerate(CHORDS):
+        b0 = bar * 4
+        # bass: root on 1, root again on the "and" of 2, fifth on 3, root on 4
+        fifth = root + 7
+        for beat, note, length in ((0, root, 1.3), (1.5, root, 0.45), (2, fifth, 1.0), (3, root, 0.9)):
+            add_looped(buf, at(b0 + beat), bass_note(midi_hz(note), length * BEAT, 0.3))
+        # soft chord strums on the off-beats of 2 and 4
+        for beat in (1, 3):
+            for k, note in enumerate(triad):
+                add_looped(buf, at(b0 + beat) + k * int(0.012 * RATE),
+                           pluck(midi_hz(note), 0.45, 0.07, brightness=0.5))
+
+    # hand drums: low on 1 and 3, high on the "and" of 2 and 4, shaker on every off-beat
+    noise = Noise(303)
+    for beat in range(LOOP_BEATS):
+        if beat % 2 == 0:
+            add_looped(buf, at(beat), drum("low", noise, 0.35))
+        else:
+            add_looped(buf, at(beat + 0.5), drum("high", noise, 0.12))
+        add_looped(buf, at(beat + 0.5), drum("tick", noise, 0.05))
+
+    # quiet: it plays under everything else
+    return normalize(buf, 0.32)
+
+
+# ---------------------------------------------------------------- main
+def main(argv):
+    if len(argv) > 1:
+        out_dir = argv[1]
+    else:
+        here = os.path.dirname(os.path.abspath(__file__))
+        out_dir = os.path.join(os.path.dirname(here), "scenes", "sounds")
+    os.makedirs(out_dir, exist_ok=True)
+    sounds = (
+        ("click.wav", make_click),
+        ("pop.wav", make_pop),
+        ("whoosh.wav", make_whoosh),
+        ("done.wav", make_done),
+        ("music_menu.wav", make_music),
+    )
+    for name, fn in sounds:
+        path = os.path.join(out_dir, name)
+        data = fn()
+        write_wav(path, data)
+        print("%-16s %6.2f s  %8d bytes" % (name, len(data) / float(RATE), os.path.getsize(path)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
