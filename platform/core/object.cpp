@@ -29,7 +29,11 @@ void Object::setActive(bool active) {
 
 void Object::activate(bool becameActive) {
   // Awake and enable top-down; disable top-down too, as the tree is walked.
-  for (auto& c : components_) {
+  // A component added by an awake gets its own calls when it is attached,
+  // so only the ones here at the start are walked (by index: the list grows).
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i].get();
     if (!c->alive()) continue;
     if (becameActive) {
       if (!c->awakened_) {
@@ -166,8 +170,11 @@ void Object::invoke(std::string_view operation, std::optional<int> arg) {
     engine_->log().warning("no operation \"" + std::string(operation) + "\" on object \"" + name_ + "\"");
     return;
   }
-  for (Component* c : targets)
-    if (c->alive()) (*c->type().operation(operation))(*c, arg);
+  // An operation is a handler: destroys it asks for wait until it has returned.
+  engine_->dispatch([&] {
+    for (Component* c : targets)
+      if (c->alive()) (*c->type().operation(operation))(*c, arg);
+  });
 }
 
 void Object::keepAcrossLoads() {
