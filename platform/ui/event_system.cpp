@@ -1,0 +1,177 @@
+#include "platform/ui/event_system.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
+
+namespace engine {
+
+namespace {
+
+ScrollView* scrollAround(const Object& o) {
+  for (const Object* p = o.parent(); p; p = p->parent())
+    if (ScrollView* s = p->get<ScrollView>(); s && s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+EventSystem::Hit EventSystem::hitAt(Vec2 screen) const {
+  std::vector<UiElement> elements = uiElements(engine_);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->rect.contains(screen) || !it->clip.contains(screen)) continue;
+    Object& o = *it->object;
+    if (Button* b = o.get<Button>(); b && b->isActiveAndEnabled()) return {&o, b, nullptr, nullptr};
+    if (Slider* s = o.get<Slider>(); s && s->isActiveAndEnabled()) return {&o, nullptr, s, nullptr};
+    if (ScrollView* s = o.get<ScrollView>(); s && s->isActiveAndEnabled() && (s->horizontal || s->vertical))
+      return {&o, nullptr, nullptr, s};
+  }
+  return {};
+}
+
+Object* EventSystem::pressTargetAt(Vec2 screen) const { return hitAt(screen).object; }
+
+void EventSystem::sceneStarted() {
+  cancel();
+  layout();
+}
+
+void EventSystem::layout() {
+  View view = engine_.view();
+  engine_.forEachObject([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+        canvas->follow(view);
+      else if (auto* scroll = dynamic_cast<ScrollView*>(c.get()))
+        scroll->layout();
+      else if (auto* slider = dynamic_cast<Slider*>(c.get()))
+        slider->layout();
+    }
+  });
+}
+
+void EventSystem::input() {
+  layout();
+  Input& in = engine_.input();
+  bool claimed = false;
+  if (in.pointerDown()) {
+    cancel();
+    begin(in.pointerPosition(), std::nullopt);
+  } else if (press_ && !press_->finger) {
+    claimed = true;  // the release belongs to the press that began on the UI
+    if (in.pointerHeld())
+      move(in.pointerPosition());
+    else
+      end(in.pointerPosition());
+  }
+  if (!in.pointerHeld() && !in.pointerUp()) {
+    claimed = claimed || (press_ && press_->finger);
+    readTouches();
+  }
+  if (claimed || press_) in.claimPointer();
+}
+
+void EventSystem::readTouches() {
+  const auto& touches = engine_.input().touches();
+  if (press_) {
+    if (!press_->finger) return;
+    for (const Touch& t : touches)
+      if (t.fingerId == *press_->finger) {
+        if (t.phase == TouchPhase::Ended)
+          end(t.position);
+        else if (t.phase == TouchPhase::Cancelled)
+          cancel();
+        else
+          move(t.position);
+        return;
+      }
+    cancel();  // the finger went without a word
+    return;
+  }
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Began) {
+      begin(t.position, t.fingerId);
+      if (press_) return;
+    }
+}
+
+void EventSystem::begin(Vec2 screen, std::optional<int> finger) {
+  Hit hit = hitAt(screen);
+  if (!hit.object) {
+    clearSelection();
+    return;
+  }
+  Press p;
+  p.finger = finger;
+  p.start = screen;
+  if (hit.button) {
+    if (hit.button->interactable) {
+      select(hit.object);
+      hit.button->pressed_ = true;
+      p.button = hit.button;
+    } else {
+      clearSelection();
+    }
+    p.scroll = scrollAround(*hit.object);
+    p.dragging = !p.button;  // nothing to click: a scroll view around it may as well drag at once
+  } else if (hit.slider) {
+    if (hit.slider->interactable) {
+      select(hit.object);
+      hit.slider->setFromScreen(screen);
+      p.slider = hit.slider;
+    } else {
+      clearSelection();
+    }
+  } else {
+    clearSelection();
+    p.scroll = hit.scroll;
+    p.dragging = true;
+  }
+  if (ScrollView* s = p.scroll.get()) p.scrollStart = s->normalizedPosition();
+  press_ = p;
+}
+
+void EventSystem::move(Vec2 screen) {
+  Press& p = *press_;
+  if (Slider* s = p.slider.get()) {
+    if (s->acceptsPress()) s->setFromScreen(screen);
+    return;
+  }
+  Vec2 delta{screen.x - p.start.x, screen.y - p.start.y};
+  if (Button* b = p.button.get()) {
+    if (p.scroll && std::hypot(delta.x, delta.y) > kDragThreshold) {
+      // The press turned into a scroll: the button lets go without a click.
+      b->pressed_ = false;
+      p.button = nullptr;
+      p.dragging = true;
+    } else {
+      b->pressed_ = hitAt(screen).button == b;
+    }
+  }
+  if (ScrollView* s = p.scroll.get(); s && p.dragging && s->isActiveAndEnabled())
+    s->drag(p.scrollStart, delta);
+}
+
+void EventSystem::end(Vec2 screen) {
+  Ref<Button> button = press_->button;
+  press_.reset();
+  Button* b = button.get();
+  if (!b) return;
+  b->pressed_ = false;
+  if (b->acceptsPress() && hitAt(screen).button == b) b->click();
+}
+
+void EventSystem::cancel() {
+  if (press_)
+    if (Button* b = press_->button.get()) b->pressed_ = false;
+  press_.reset();
+}
+
+}  // namespace engine
