@@ -1,0 +1,78 @@
+#include "platform/media/audio.h"
+
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/media/wav_header.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Only paths inside the scenes folder: the game ships that folder and nothing else.
+std::string checkPath(const Engine& engine, std::string_view clip) {
+  fs::path p(clip);
+  if (clip.empty()) return "no clip named";
+  if (p.is_absolute()) return "\"" + std::string(clip) + "\" must be a path under the scenes folder";
+  for (auto& part : p)
+    if (part == "..") return "\"" + std::string(clip) + "\" must not leave the scenes folder";
+  if (!fs::is_regular_file(fs::path(engine.settings().scenesDir) / p))
+    return "no sound file \"" + std::string(clip) + "\" under " + engine.settings().scenesDir;
+  return {};
+}
+
+std::string readLength(const Engine& engine, std::string_view clip, double& seconds) {
+  if (auto err = checkPath(engine, clip); !err.empty()) return err;
+  WavInfo info;
+  std::string why;
+  if (!readWavHeader((fs::path(engine.settings().scenesDir) / clip).string(), info, why))
+    return "sound file \"" + std::string(clip) + "\" is not a PCM WAV file: " + why;
+  seconds = info.seconds;
+  return {};
+}
+
+}  // namespace
+
+std::string Audio::filePath(std::string_view clip) const { return soundFilePath(engine_, clip); }
+
+// Failures are not kept: a file written later is found on the next try.
+Audio::Entry Audio::entry(std::string_view clip) const {
+  if (auto it = lengths_.find(clip); it != lengths_.end()) return {it->second, {}};
+  Entry e;
+  e.error = readLength(engine_, clip, e.seconds);
+  if (e.error.empty()) lengths_.emplace(std::string(clip), e.seconds);
+  return e;
+}
+
+std::string Audio::checkClip(std::string_view clip) const { return entry(clip).error; }
+
+std::optional<double> Audio::clipSeconds(std::string_view clip, std::string* error) const {
+  Entry e = entry(clip);
+  if (!e.error.empty()) {
+    if (error) *error = e.error;
+    return std::nullopt;
+  }
+  return e.seconds;
+}
+
+std::string checkSoundClip(const Engine& engine, std::string_view clip) {
+  std::string error;
+  soundClipSeconds(engine, clip, error);
+  return error;
+}
+
+std::optional<double> soundClipSeconds(const Engine& engine, std::string_view clip, std::string& error) {
+  error.clear();
+  if (const Audio* audio = engine.system<Audio>()) return audio->clipSeconds(clip, &error);
+  double seconds = 0;
+  if (error = readLength(engine, clip, seconds); !error.empty()) return std::nullopt;
+  return seconds;
+}
+
+std::string soundFilePath(const Engine& engine, std::string_view clip) {
+  return (fs::path(engine.settings().scenesDir) / clip).string();
+}
+
+}  // namespace engine
