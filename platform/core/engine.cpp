@@ -366,21 +366,23 @@ void Engine::stopSequences(const Behaviour& owner, std::optional<std::string_vie
     }
 }
 
+std::size_t Engine::runningSequences() const {
+  return static_cast<std::size_t>(
+      std::count_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e->dead; }));
+}
+
 void Engine::runSequences() {
   std::size_t count = sequences_.size();  // ones started below wait for the next frame
   for (std::size_t i = 0; i < count; ++i) {
     SequenceEntry& e = *sequences_[i];
     if (e.dead) continue;
-    bool due = false;
+    // Every wait lasts at least until the next frame, waitFrames(0) included.
+    bool due = clock_.frame() > e.afterFrame;
     switch (e.wait.kind) {
-      case WaitRequest::Kind::GameTime:
-        due = clock_.frame() > e.afterFrame && clock_.time() >= e.until - kTimeEpsilon;
-        break;
-      case WaitRequest::Kind::RealTime:
-        due = clock_.frame() > e.afterFrame && clock_.realTime() >= e.until - kTimeEpsilon;
-        break;
-      case WaitRequest::Kind::Frames: due = static_cast<double>(clock_.frame()) >= e.until; break;
-      case WaitRequest::Kind::None: due = true; break;
+      case WaitRequest::Kind::GameTime: due = due && clock_.time() >= e.until - kTimeEpsilon; break;
+      case WaitRequest::Kind::RealTime: due = due && clock_.realTime() >= e.until - kTimeEpsilon; break;
+      case WaitRequest::Kind::Frames: due = due && static_cast<double>(clock_.frame()) >= e.until; break;
+      case WaitRequest::Kind::None: break;
     }
     if (!due) continue;
     dispatch([&] {

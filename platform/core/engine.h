@@ -108,7 +108,7 @@ class Engine {
   void invokeLater(Behaviour& owner, std::string operation, double seconds);
   void cancelInvoke(const Behaviour& owner, std::string_view operation);
   bool isInvoking(const Behaviour& owner, std::string_view operation) const;
-  std::size_t runningSequences() const { return sequences_.size(); }
+  std::size_t runningSequences() const;  // ended ones wait in the list until the next frame
 
   // The frame. realDelta is ignored in headless runs (the fixed step is used).
   void step();

@@ -30,7 +30,8 @@ Vec3 Quat::toEuler() const {
   float r10 = 2 * (x * y + z * w), r11 = 1 - 2 * (x * x + z * z);
   float r00 = 1 - 2 * (y * y + z * z), r20 = 2 * (x * z - y * w);
   float sx = std::clamp(-r12, -1.f, 1.f);
-  float ax = std::asin(sx), ay, az;
+  // atan2 rather than asin: asin loses a few hundredths of a degree near +-90.
+  float ax = std::atan2(sx, std::sqrt(r02 * r02 + r22 * r22)), ay, az;
   if (std::fabs(sx) < 0.99999f) {
     ay = std::atan2(r02, r22);
     az = std::atan2(r10, r11);
