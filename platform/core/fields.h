@@ -57,6 +57,15 @@ struct SpriteRef {
 
 class FieldVisitor;
 
+// Several read-only values under one name, for observe() (a collider's
+// bounds): the driver writes them as one JSON object, or null when absent.
+class FieldGroup {
+ public:
+  virtual ~FieldGroup() = default;
+  virtual bool present() const = 0;
+  virtual void members(FieldVisitor& v) = 0;
+};
+
 // Arrays are visited through this adapter, element by element.
 class ListField {
  public:
@@ -82,6 +91,11 @@ class FieldVisitor {
   virtual void visit(std::string_view name, ListField& v) = 0;
   // An int stored as one of a few names ("dynamic", "kinematic", ...).
   virtual void visitChoice(std::string_view name, int& v, std::span<const std::string_view> names) = 0;
+  // Only the driver's writer reads groups; other visitors pass over them.
+  virtual void visitGroup(std::string_view name, FieldGroup& group) {
+    (void)name;
+    (void)group;
+  }
 
   template <class T>
   void operator()(std::string_view name, T& v) {

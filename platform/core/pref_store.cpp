@@ -121,12 +121,16 @@ bool PrefStore::save() {
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
   if (!ok) {
-    if (log_) log_->warning("could not save preferences to " + path_ + ": " + std::strerror(errno));
+    // It is tried again at the end of every frame; one warning is enough.
+    if (log_ && !saveFailing_)
+      log_->warning("could not save preferences to " + path_ + ": " + std::strerror(errno));
+    saveFailing_ = true;
     ::unlink(temp.c_str());
     return false;
   }
   syncFolder(folder);
   dirty_ = false;
+  saveFailing_ = false;
   return true;
 }
 

@@ -38,6 +38,7 @@ class PrefStore {
   Log* log_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
   bool dirty_ = false;
+  bool saveFailing_ = false;  // the last save failed and said so
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/core/scene_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,10 +18,18 @@ namespace {
 // Thrown inside the builder only; buildScene turns it into one message.
 struct SceneError {
   std::string object, field, message;
+  const char* place = "object";  // what `object` names: an object or a tween group
 };
 
 [[noreturn]] void fail(std::string object, std::string field, std::string message) {
   throw SceneError{std::move(object), std::move(field), std::move(message)};
+}
+
+std::string describe(const std::string& path, const SceneError& e) {
+  std::string where = path;
+  if (!e.object.empty()) where += std::string(": ") + e.place + " \"" + e.object + "\"";
+  if (!e.field.empty()) where += ": field \"" + e.field + "\"";
+  return where + ": " + e.message;
 }
 
 float number(const json& v, const std::string& obj, const std::string& field) {
@@ -169,6 +178,20 @@ class Reader : public FieldVisitor {
   int index_ = -1;
 };
 
+// Reads a JSON file; the message says where the text stops making sense.
+std::string readJson(const std::string& path, json& doc) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the file";
+  try {
+    doc = json::parse(in);
+  } catch (const json::parse_error& e) {
+    std::string why = e.what();
+    if (auto at = why.find("parse error"); at != std::string::npos) why = why.substr(at);
+    return path + ": not valid JSON (" + why + ")";
+  }
+  return {};
+}
+
 const std::set<std::string> kObjectKeys = {"name",   "tag",   "layer",      "active",  "position",
                                            "rotation", "scale", "components", "children", "template"};
 
@@ -176,10 +199,8 @@ const std::set<std::string> kObjectKeys = {"name",   "tag",   "layer",      "act
 
 std::string SceneBuilder::buildScene(const std::string& path, std::vector<std::unique_ptr<Object>>& roots,
                                      SceneData& data) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return path + ": not valid JSON";
+  json doc;
+  if (auto err = readJson(path, doc); !err.empty()) return err;
   return buildSceneFrom(doc, path, roots, data);
 }
 
@@ -200,20 +221,15 @@ std::string SceneBuilder::buildSceneFrom(const json& doc, const std::string& pat
     if (doc.contains("groups")) readGroups(doc["groups"], data);
     fillFields();
   } catch (const SceneError& e) {
-    std::string where = path;
-    if (!e.object.empty()) where += ": object \"" + e.object + "\"";
-    if (!e.field.empty()) where += ": field \"" + e.field + "\"";
-    return where + ": " + e.message;
+    return describe(path, e);
   }
   roots = std::move(built);
   return {};
 }
 
 std::string SceneBuilder::buildTemplates(const std::string& path, std::vector<std::unique_ptr<Object>>& templates) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return path + ": not valid JSON";
+  json doc;
+  if (auto err = readJson(path, doc); !err.empty()) return err;
   std::vector<std::unique_ptr<Object>> built;
   try {
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array())
@@ -221,10 +237,7 @@ std::string SceneBuilder::buildTemplates(const std::string& path, std::vector<st
     for (auto& o : doc["templates"]) built.push_back(buildObject(o, nullptr));
     fillFields();
   } catch (const SceneError& e) {
-    std::string where = path;
-    if (!e.object.empty()) where += ": object \"" + e.object + "\"";
-    if (!e.field.empty()) where += ": field \"" + e.field + "\"";
-    return where + ": " + e.message;
+    return describe(path, e);
   }
   templates = std::move(built);
   return {};
@@ -246,6 +259,7 @@ void SceneBuilder::readCamera(const json& spec, std::vector<std::unique_ptr<Obje
     else
       fail("Main Camera", key, "unknown camera field");
   }
+  if (!(c->halfHeight > 0)) fail("Main Camera", "halfHeight", "must be above 0");
   built_.push_back(cam.get());
   roots.push_back(std::move(cam));
 }
@@ -269,7 +283,10 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
       for (auto& c : x.children()) note(*c);
     };
     note(*o);
-    if (!name.empty()) o->setName(name);
+    if (name.empty())
+      name = o->name();
+    else
+      o->setName(name);
   } else {
     if (name.empty()) fail("", "name", "every object needs a name");
     o = engine_.newObject(name);
@@ -284,6 +301,8 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   }
   if (auto it = spec.find("layer"); it != spec.end()) {
     if (it->is_number_integer()) {
+      if (it->get<long long>() < 0 || it->get<long long>() >= static_cast<long long>(engine_.layers().size()))
+        fail(name, "layer", "no layer " + it->dump() + " in project.json");
       o->setLayer(it->get<int>());
     } else if (it->is_string()) {
       int index = engine_.layerIndex(it->get<std::string>());
@@ -302,21 +321,34 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   if (auto it = spec.find("scale"); it != spec.end()) o->setLocalScale(vec3(*it, name, "scale"));
   if (auto it = spec.find("components"); it != spec.end()) {
     if (!it->is_array()) fail(name, "components", "expected a list");
+    // On a template copy, a type the template already has overrides the
+    // fields named here (in order, one entry per component of that type).
+    std::vector<Component*> overridable;
+    for (auto& c : o->components_) overridable.push_back(c.get());
     for (auto& c : *it) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         fail(name, "components", "each component needs a \"type\"");
       std::string type = c["type"].get<std::string>();
       const TypeInfo* info = engine_.registry().find(type);
       if (!info) fail(name, "type", "unknown component or behaviour \"" + type + "\"");
-      std::unique_ptr<Component> comp = info->create();
-      comp->type_ = info;
-      comp->object_ = o.get();
+      Component* comp = nullptr;
+      auto same = std::find_if(overridable.begin(), overridable.end(),
+                               [&](Component* x) { return &x->type() == info; });
+      if (same != overridable.end()) {
+        comp = *same;
+        overridable.erase(same);
+      } else {
+        std::unique_ptr<Component> made = info->create();
+        made->type_ = info;
+        made->object_ = o.get();
+        comp = made.get();
+        o->components_.push_back(std::move(made));
+      }
       if (auto e = c.find("enabled"); e != c.end()) {
         if (!e->is_boolean()) fail(name, type + ".enabled", "expected true or false");
         comp->enabled_ = e->get<bool>();
       }
-      pending_.push_back({comp.get(), &c, name});
-      o->components_.push_back(std::move(comp));
+      pending_.push_back({comp, &c, name});
     }
   }
   if (auto it = spec.find("children"); it != spec.end()) {
@@ -329,7 +361,16 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
 Object* SceneBuilder::resolve(const std::string& name) const {
   for (Object* o : built_)
     if (o->name() == name) return o;
-  return engine_.find(name);  // an object kept from an earlier scene
+  // An object kept from an earlier scene; the rest of the running scene is
+  // about to go, so a reference to it would dangle.
+  Object* found = nullptr;
+  engine_.forEachObject([&](Object& o) {
+    if (found || o.name() != name) return;
+    const Object* root = &o;
+    while (root->parent()) root = root->parent();
+    if (root->keptAcrossLoads()) found = &o;
+  });
+  return found;
 }
 
 void SceneBuilder::fillFields() {
@@ -354,36 +395,48 @@ void SceneBuilder::readGroups(const json& spec, SceneData& data) {
     if (!g.is_object() || !g.contains("id") || !g["id"].is_string())
       fail("", "groups", "each tween group needs a text \"id\"");
     TweenGroupSpec group{g["id"].get<std::string>(), {}};
-    std::string where = "group " + group.id;
-    for (auto& [key, value] : g.items())
-      if (key != "id" && key != "tweens") fail(where, key, "unknown tween group key");
-    if (g.contains("tweens")) {
-      if (!g["tweens"].is_array()) fail(where, "tweens", "expected a list");
-      for (auto& t : g["tweens"]) {
-        if (!t.is_object()) fail(where, "tweens", "each tween is an object");
-        TweenSpec s;
-        for (auto& [key, value] : t.items()) {
-          if (key == "target" || key == "kind" || key == "ease" || key == "onComplete") {
-            if (!value.is_string()) fail(where, key, "expected a text");
-            std::string text = value.get<std::string>();
-            (key == "target" ? s.target : key == "kind" ? s.kind : key == "ease" ? s.ease : s.onComplete) = text;
-          } else if (key == "to") {
-            if (value.is_number())
-              s.value = value.get<float>();
-            else
-              s.to = vec3(value, where, "to");
-          } else if (key == "duration") {
-            s.duration = number(value, where, key);
-          } else if (key == "delay") {
-            s.delay = number(value, where, key);
-          } else {
-            fail(where, key, "unknown tween key");
+    const std::string& where = group.id;
+    try {
+      for (auto& other : data.groups)
+        if (other.id == group.id) fail(where, "id", "two tween groups have this id");
+      for (auto& [key, value] : g.items())
+        if (key != "id" && key != "tweens") fail(where, key, "unknown tween group key");
+      if (g.contains("tweens")) {
+        if (!g["tweens"].is_array()) fail(where, "tweens", "expected a list");
+        for (auto& t : g["tweens"]) {
+          if (!t.is_object()) fail(where, "tweens", "each tween is an object");
+          TweenSpec s;
+          for (auto& [key, value] : t.items()) {
+            if (key == "target" || key == "kind" || key == "ease" || key == "onComplete") {
+              if (!value.is_string()) fail(where, key, "expected a text");
+              std::string text = value.get<std::string>();
+              (key == "target" ? s.target
+               : key == "kind" ? s.kind
+               : key == "ease" ? s.ease
+                               : s.onComplete) = text;
+            } else if (key == "to") {
+              s.toIsNumber = value.is_number();
+              if (s.toIsNumber)
+                s.value = value.get<float>();
+              else
+                s.to = vec3(value, where, "to");
+            } else if (key == "duration") {
+              s.duration = number(value, where, key);
+            } else if (key == "delay") {
+              s.delay = number(value, where, key);
+            } else {
+              fail(where, key, "unknown tween key");
+            }
           }
+          if (s.target.empty()) fail(where, "target", "a tween needs a target object");
+          if (s.kind.empty()) fail(where, "kind", "a tween needs a kind");
+          if (!t.contains("to")) fail(where, "to", "a tween needs a value to go to");
+          group.tweens.push_back(std::move(s));
         }
-        if (s.target.empty()) fail(where, "target", "a tween needs a target object");
-        if (s.kind.empty()) fail(where, "kind", "a tween needs a kind");
-        group.tweens.push_back(std::move(s));
       }
+    } catch (SceneError& e) {
+      e.place = "tween group";  // every message below names the group
+      throw;
     }
     data.groups.push_back(std::move(group));
   }

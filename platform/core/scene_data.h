@@ -14,6 +14,7 @@ struct TweenSpec {
   std::string kind;        // move, localMove, moveX/Y/Z, localMoveX/Y/Z, rotate, localRotate, scale, scaleX/Y/Z
   Vec3 to{};               // vector kinds
   float value = 0;         // single-axis kinds
+  bool toIsNumber = false;  // the file gave a number, not a vector
   float duration = 0;      // seconds; 0 sets the value when the delay ends
   float delay = 0;         // seconds
   std::string ease;        // empty: the library default

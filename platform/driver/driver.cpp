@@ -26,6 +26,13 @@ double numberOr(const json& request, const char* key, double fallback) {
   return request.contains(key) ? number(request, key) : fallback;
 }
 
+bool flagOr(const json& request, const char* key, bool fallback) {
+  auto it = request.find(key);
+  if (it == request.end()) return fallback;
+  if (!it->is_boolean()) throw DriverError(std::string("field \"") + key + "\" must be true or false");
+  return it->get<bool>();
+}
+
 std::string text(const json& request, const char* key) {
   const json& v = require(request, key);
   if (!v.is_string()) throw DriverError(std::string("field \"") + key + "\" must be a text");
@@ -161,6 +168,7 @@ void Driver::addBuiltins() {
   });
   addCommand("run", [this](const json& r, json&) {
     double seconds = number(r, "seconds");
+    if (seconds < 0) throw DriverError("\"seconds\" must be >= 0");
     double end = engine_.clock().time() + seconds;
     while (engine_.clock().time() < end - kTimeEpsilon && !engine_.quitRequested()) stepFrame();
   });
@@ -264,7 +272,7 @@ void Driver::addBuiltins() {
   // ---- reading and poking
   addCommand("object", [this](const json& r, json& reply) {
     std::string name = text(r, "name");
-    if (r.value("all", false)) {
+    if (flagOr(r, "all", false)) {
       json list = json::array();
       for (Object* o : engine_.findAll(name)) list.push_back(describe(*o));
       reply["objects"] = list;

@@ -39,6 +39,13 @@ class JsonWriter : public FieldVisitor {
   void visitChoice(std::string_view n, int& v, std::span<const std::string_view> names) override {
     put(n, v >= 0 && v < static_cast<int>(names.size()) ? json(std::string(names[v])) : json(v));
   }
+  void visitGroup(std::string_view n, FieldGroup& group) override {
+    if (!group.present()) return put(n, nullptr);
+    json members = json::object();
+    JsonWriter inner(members);
+    group.members(inner);
+    put(n, members);
+  }
 
  private:
   void put(std::string_view name, json value) { out_[element_ ? std::string() : std::string(name)] = std::move(value); }

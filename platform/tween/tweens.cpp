@@ -59,6 +59,7 @@ TweenHandle Tweens::add(Object& o, TweenKind kind, Vec3 to, int axis, float dura
   t.toVec = to;
   if (kind == TweenKind::Rotate || kind == TweenKind::LocalRotate) t.toRot = Quat::fromEuler(to);
   t.duration = std::max(0.f, duration);
+  t.madeIn = engine_.clock().frame();
   tweens_.push_back(std::move(t));
   return {*this, tweens_.back().id};
 }
@@ -114,15 +115,17 @@ void Tweens::begin(Tween& t) {
   }
 }
 
-void Tweens::apply(Tween& t, float k) {
+void Tweens::apply(Tween& t, float k, bool done) {
   Object& o = *t.target;
+  // The end is the target itself, not an eased mix a rounding away from it.
   auto mixed = [&] {
-    if (!singleAxis(t.kind)) return lerp(t.fromVec, t.toVec, k);
+    if (!singleAxis(t.kind)) return done ? t.toVec : lerp(t.fromVec, t.toVec, k);
     Vec3 v = t.fromVec;
     float from = axisOf(v, t.axis);
-    axisOf(v, t.axis) = from + (axisOf(t.toVec, t.axis) - from) * k;
+    axisOf(v, t.axis) = done ? axisOf(t.toVec, t.axis) : from + (axisOf(t.toVec, t.axis) - from) * k;
     return v;
   };
+  Quat turned = done ? t.toRot : Quat::slerp(t.fromRot, t.toRot, k);
   switch (t.kind) {
     case TweenKind::Move: o.setPosition(mixed()); break;
     case TweenKind::MoveAxis: {
@@ -141,8 +144,8 @@ void Tweens::apply(Tween& t, float k) {
       o.setLocalPosition(p);
       break;
     }
-    case TweenKind::Rotate: o.setRotation(Quat::slerp(t.fromRot, t.toRot, k)); break;
-    case TweenKind::LocalRotate: o.setLocalRotation(Quat::slerp(t.fromRot, t.toRot, k)); break;
+    case TweenKind::Rotate: o.setRotation(turned); break;
+    case TweenKind::LocalRotate: o.setLocalRotation(turned); break;
     case TweenKind::Scale: o.setLocalScale(mixed()); break;
     case TweenKind::ScaleAxis: {
       Vec3 s = o.localScale();
@@ -161,10 +164,9 @@ void Tweens::animate() {
   for (std::size_t i = 0; i < count; ++i) {
     Tween& t = tweens_[i];
     if (!t.target) continue;
-    if (t.fresh) {  // made this frame: it moves from the next one
-      t.fresh = false;
-      continue;
-    }
+    // A tween moves from the frame after the one it was made in, wherever
+    // in that frame (or after it) it was made.
+    if (t.madeIn == engine_.clock().frame()) continue;
     if (t.paused) continue;
     t.elapsed += dt;
     if (t.elapsed < t.delay - kTimeEpsilon) continue;
@@ -172,7 +174,7 @@ void Tweens::animate() {
     double run = t.elapsed - t.delay;
     bool done = run >= t.duration - kTimeEpsilon;
     float k = done ? 1.f : static_cast<float>(run / t.duration);
-    apply(t, applyEase(t.ease, k));
+    apply(t, applyEase(t.ease, k), done);
     if (done) finished.push_back(t.id);
   }
   // Completion actions run after every tween of this frame has moved; they
@@ -233,11 +235,19 @@ bool Tweens::startGroup(const std::string& id) {
 
 std::string Tweens::checkScene(const SceneData& data) const {
   for (auto& g : data.groups)
-    for (auto& s : g.tweens) {
-      if (!kKinds.count(s.kind)) return "tween group \"" + g.id + "\": unknown tween kind \"" + s.kind + "\"";
-      if (!s.ease.empty() && !easeByName(s.ease))
-        return "tween group \"" + g.id + "\": unknown easing \"" + s.ease + "\"";
-      if (s.duration < 0 || s.delay < 0) return "tween group \"" + g.id + "\": negative duration or delay";
+    for (std::size_t i = 0; i < g.tweens.size(); ++i) {
+      const TweenSpec& s = g.tweens[i];
+      auto where = [&](const char* field) {
+        return "tween group \"" + g.id + "\": tween " + std::to_string(i) + ": field \"" + field + "\": ";
+      };
+      auto kind = kKinds.find(s.kind);
+      if (kind == kKinds.end()) return where("kind") + "unknown tween kind \"" + s.kind + "\"";
+      if (singleAxis(kind->second.kind) != s.toIsNumber)
+        return where("to") + "\"" + s.kind + "\" needs " +
+               (s.toIsNumber ? "[x, y] or [x, y, z]" : "a number");
+      if (!s.ease.empty() && !easeByName(s.ease)) return where("ease") + "unknown easing \"" + s.ease + "\"";
+      if (s.duration < 0) return where("duration") + "must not be negative";
+      if (s.delay < 0) return where("delay") + "must not be negative";
     }
   return {};
 }

@@ -86,7 +86,8 @@ class Tweens : public System {
     Ease ease = kDefaultEase;
     std::string group;
     double elapsed = 0;
-    bool started = false, paused = false, fresh = true;
+    std::int64_t madeIn = 0;  // the frame it was made in
+    bool started = false, paused = false;
     Vec3 fromVec{};
     Quat fromRot{};
     Ref<Object> completionTarget;
@@ -97,7 +98,7 @@ class Tweens : public System {
   TweenHandle add(Object& o, TweenKind kind, Vec3 to, int axis, float duration);
   Tween* byId(std::uint64_t id);
   void begin(Tween& t);
-  void apply(Tween& t, float k);
+  void apply(Tween& t, float k, bool done);
 
   Engine& engine_;
   std::vector<Tween> tweens_;

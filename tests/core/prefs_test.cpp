@@ -1,0 +1,342 @@
+// The preference store: its values, its file, when it is saved, what
+// happens to a file that does not parse, and a writer killed mid-save.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "tests/support/scene_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::eventsOf;
+using testing_support::SceneFolder;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// Stores values in chosen frames and as the game quits.
+class Storer : public engine::Behaviour {
+ public:
+  std::int64_t inFrame = -1;
+  void update() override {
+    if (engine().clock().frame() == inFrame) prefs().set("x", 5);
+  }
+  void onApplicationQuit() override { prefs().set("bye", 1); }
+};
+
+TEST(Prefs, GetSetHasDeleteAll) {
+  engine::PrefStore store;
+  EXPECT_EQ(store.get("missing"), 0);
+  EXPECT_FALSE(store.has("missing"));
+  store.set("a", 3);
+  store.set("b", -2);
+  store.set("zero", 0);
+  EXPECT_EQ(store.get("a"), 3);
+  EXPECT_EQ(store.get("b"), -2);
+  EXPECT_TRUE(store.has("zero"));  // stored 0 is not the same as missing
+  EXPECT_EQ(store.get("zero"), 0);
+  store.set("a", 4);
+  EXPECT_EQ(store.get("a"), 4);
+  EXPECT_EQ(store.values().size(), 3u);
+  store.deleteAll();
+  EXPECT_FALSE(store.has("a"));
+  EXPECT_EQ(store.get("a"), 0);
+  EXPECT_TRUE(store.values().empty());
+  EXPECT_TRUE(store.save());  // no file yet: nothing to write, and no harm
+}
+
+TEST(Prefs, PersistInTheirFile) {
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "save" / "prefs.json";  // the folder is made on saving
+  engine::Clock clock;
+  engine::Log log(clock);
+  log.setEcho(nullptr);
+  {
+    engine::PrefStore store;
+    store.open(path.string(), &log);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(fs::exists(path));  // a missing file is an empty store and stays missing
+    store.set("level", 7);
+    store.set("coins", -12);
+    store.set("max", 2147483647);
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(store.dirty());
+  }
+  EXPECT_EQ(json::parse(slurp(path)), json({{"level", 7}, {"coins", -12}, {"max", 2147483647}}));
+  engine::PrefStore again;
+  again.open(path.string(), &log);
+  EXPECT_EQ(again.get("level"), 7);
+  EXPECT_EQ(again.get("coins"), -12);
+  EXPECT_EQ(again.get("max"), 2147483647);
+  again.set("level", 7);
+  EXPECT_FALSE(again.dirty());  // the same value is no change
+  again.deleteAll();
+  ASSERT_TRUE(again.save());
+  EXPECT_EQ(json::parse(slurp(path)), json::object());
+  EXPECT_TRUE(log.events().empty());
+}
+
+TEST(Prefs, SavedAtTheEndOfAFrameThatChangedThemAndAtQuit) {
+  SceneFolder folder;
+  folder.addScene("S",
+                  json::parse(R"({"objects": [{"name": "Store", "components": [{"type": "Storer"}]}]})"));
+  auto e = testing_support::makeEngine(folder);
+  e->registry().add<Storer>("Storer");
+  fs::path path = fs::path(folder.path()) / "prefs.json";
+  e->prefs().open(path.string(), &e->log());
+  ASSERT_EQ(e->openScene("S"), "");
+  e->find("Store")->get<Storer>()->inFrame = 2;
+  e->step();
+  EXPECT_FALSE(fs::exists(path));
+  e->step();
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}}));
+  // Frames that change nothing write nothing.
+  fs::remove(path);
+  e->step();
+  e->step();
+  EXPECT_FALSE(fs::exists(path));
+  e->quit();
+  EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}, {"bye", 1}}));
+}
+
+TEST(Prefs, AFailedSaveWarnsOnceAndIsTriedAgain) {
+  SceneFolder folder;
+  folder.addScene("S",
+                  json::parse(R"({"objects": [{"name": "Store", "components": [{"type": "Storer"}]}]})"));
+  fs::path blocker = fs::path(folder.path()) / "blocker";
+  spit(blocker, "a file where the folder should be");
+  fs::path path = blocker / "prefs.json";
+  auto e = testing_support::makeEngine(folder);
+  e->registry().add<Storer>("Storer");
+  e->prefs().open(path.string(), &e->log());
+  ASSERT_EQ(e->openScene("S"), "");
+  e->find("Store")->get<Storer>()->inFrame = 1;
+  for (int i = 0; i < 10; ++i) e->step();
+  auto warnings = eventsOf(*e, "warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].fields["text"].get<std::string>().find(path.string()), std::string::npos);
+  EXPECT_TRUE(e->prefs().dirty());
+
+  fs::remove(blocker);
+  fs::create_directories(blocker);
+  e->step();
+  EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}}));
+  EXPECT_FALSE(e->prefs().dirty());
+  EXPECT_EQ(eventsOf(*e, "warning").size(), 1u);
+}
+
+TEST(Prefs, AFileThatDoesNotParseIsMovedAside) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", "hello world\n"},
+      {"an array", "[1, 2, 3]"},
+      {"null", "null"},
+      {"a fraction", R"({"a": 1, "b": 1.5})"},
+      {"a text", R"({"a": "1"})"},
+      {"a flag", R"({"a": true})"},
+      {"a nested object", R"({"a": {"b": 1}})"},
+      {"past 32 bits", R"({"a": 3000000000})"},
+      {"below 32 bits", R"({"a": -2147483649})"},
+      {"truncated", "{\n \"a\": 1,\n \"b"},
+      {"empty", ""},
+      {"binary", std::string("\0\xff\x01{", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneFolder dir;
+    fs::path path = fs::path(dir.path()) / "prefs.json";
+    std::string aside = path.string() + ".bad";
+    spit(path, c.text);
+    engine::Clock clock;
+    engine::Log log(clock);
+    log.setEcho(nullptr);
+    engine::PrefStore store;
+    store.open(path.string(), &log);
+
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(log.events().size(), 1u);
+    EXPECT_EQ(log.events()[0].event, "warning");
+    std::string text = log.events()[0].fields["text"];
+    EXPECT_NE(text.find(path.string() + " "), std::string::npos) << text;
+    EXPECT_NE(text.find(aside), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(slurp(aside), c.text);  // the original bytes
+
+    // The game goes on with a fresh file; the moved-aside one is kept.
+    store.set("a", 1);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(json::parse(slurp(path)), json({{"a", 1}}));
+    EXPECT_EQ(slurp(aside), c.text);
+
+    // A second bad file does not overwrite the first one.
+    spit(path, "oops");
+    engine::PrefStore later;
+    later.open(path.string(), &log);
+    EXPECT_EQ(slurp(aside), c.text);
+    EXPECT_EQ(slurp(path.string() + ".bad1"), "oops");
+    EXPECT_NE(log.events().back().fields["text"].get<std::string>().find(".bad1"), std::string::npos);
+  }
+}
+
+TEST(Prefs, TheGameStartsWithAnEmptyStoreAfterABadFile) {
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "prefs.json";
+  spit(path, "{\"level\": 3,");
+  std::string out;
+  int code = testing_support::runBiryani(
+      "--headless --driver --scenes " BIRYANI_SOURCE_DIR "/tests/fixtures/engine --scene Empty --prefs " +
+          path.string(),
+      "{\"cmd\":\"prefs\"}\n{\"cmd\":\"trace\"}\n{\"cmd\":\"setpref\",\"key\":\"a\","
+      "\"value\":1}\n{\"cmd\":\"quit\"}\n",
+      out);
+  EXPECT_EQ(code, 0);
+  std::istringstream lines(out);
+  std::string prefs, trace;
+  std::getline(lines, prefs);
+  std::getline(lines, trace);
+  EXPECT_EQ(json::parse(prefs)["values"], json::object());
+  bool warned = false;
+  json reply = json::parse(trace);
+  for (auto& l : reply["lines"]) {
+    std::string text = l.value("text", "");
+    if (l["event"] == "warning" && text.find(path.string() + " ") != std::string::npos &&
+        text.find(path.string() + ".bad") != std::string::npos)
+      warned = true;
+  }
+  EXPECT_TRUE(warned) << trace;
+  EXPECT_EQ(slurp(path.string() + ".bad"), "{\"level\": 3,");
+  EXPECT_EQ(json::parse(slurp(path)), json({{"a", 1}}));
+}
+
+TEST(Prefs, GoodFilesLoadUntouched) {
+  for (std::string text :
+       {std::string("{}"), std::string(" {\"a\": -5, \"b\": 2147483647, \"c\": -2147483648}\n")}) {
+    SCOPED_TRACE(text);
+    SceneFolder dir;
+    fs::path path = fs::path(dir.path()) / "prefs.json";
+    spit(path, text);
+    engine::Clock clock;
+    engine::Log log(clock);
+    log.setEcho(nullptr);
+    engine::PrefStore store;
+    store.open(path.string(), &log);
+    EXPECT_TRUE(log.events().empty());
+    EXPECT_EQ(slurp(path), text);
+    EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+    if (text != "{}") {
+      EXPECT_EQ(store.get("a"), -5);
+      EXPECT_EQ(store.get("b"), 2147483647);
+      EXPECT_EQ(store.get("c"), -2147483648);
+    }
+  }
+}
+
+// The writer (tests/tools/prefs_writer.cpp) stores a new snapshot every
+// frame: every "keyN" equal to "count", one more than the last saved count.
+// Killed at random moments, it must leave a file that loads, holds one whole
+// snapshot and never goes back.
+TEST(Prefs, SurviveTheWriterBeingKilled) {
+  constexpr int kRuns = 30;
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "prefs.json";
+  std::random_device device;
+  unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMs(0, 50);
+  auto began = std::chrono::steady_clock::now();
+  int last = 0, advanced = 0;
+
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    // Most runs are killed while saving; a few while starting up.
+    if (run % 6 != 5) {
+      pollfd ready{out[0], POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, 10000), 1) << "the writer did not start";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << status;
+
+    if (!fs::exists(path)) {
+      EXPECT_EQ(last, 0) << "the file went away after a save";
+      continue;
+    }
+    std::string text = slurp(path);
+    json j = json::parse(text, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << text;
+    ASSERT_TRUE(j.is_object()) << text;
+    ASSERT_TRUE(j.contains("count")) << text;
+    int count = j["count"].get<int>();
+    EXPECT_EQ(j.size(), 41u) << text;
+    for (auto& [key, value] : j.items()) {
+      ASSERT_TRUE(value.is_number_integer()) << key;
+      EXPECT_EQ(value.get<int>(), count) << key << " is from another snapshot";
+    }
+    EXPECT_GE(count, last) << "a saved snapshot was lost";
+    if (count > last) ++advanced;
+    last = count;
+
+    // The store itself reads it without complaint.
+    engine::Clock clock;
+    engine::Log log(clock);
+    log.setEcho(nullptr);
+    engine::PrefStore store;
+    store.open(path.string(), &log);
+    EXPECT_TRUE(log.events().empty());
+    EXPECT_EQ(store.get("count"), count);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("[ kill test ] %d runs, %d advanced the store to count %d, in %.2f s\n", kRuns, advanced, last,
+              seconds);
+  EXPECT_GE(advanced, 5) << "the writer rarely got to save: the kills missed the saves";
+  EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+}
+
+}  // namespace
