@@ -1,0 +1,28 @@
+// World-space boxes and rays for collider queries.
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+// An axis-aligned box in world units.
+struct Bounds {
+  Vec3 min{}, max{};
+
+  Vec3 centre() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+  // Inclusive of the faces.
+  bool contains(Vec3 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+  }
+};
+
+// A half-line; direction is a unit vector, so distances along it are world units.
+struct Ray {
+  Vec3 origin{};
+  Vec3 direction{0, 0, 1};
+
+  Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
