@@ -1,0 +1,29 @@
+#include "navigation/back_key.h"
+
+#include "platform/core/engine.h"
+
+namespace game {
+
+bool applyBackKey(engine::Engine& engine, const std::function<void()>& cleanUp) {
+  if (!engine.input().keyHeld(engine::Key::Back)) return false;
+  // Below index 0 names no scene: the engine loads nothing and warns.
+  engine.loadScene(engine.sceneIndex() - 1);
+  if (cleanUp) cleanUp();
+  return true;
+}
+
+void destroyNamed(engine::Engine& engine, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (engine::Object* o = engine.find(name)) engine.destroy(*o);
+}
+
+void destroyNamed(engine::Engine& engine, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (engine::Object* o = engine.find(name)) engine.destroy(*o);
+}
+
+void BackKey::update() {
+  applyBackKey(engine(), [this] { destroyNamed(engine(), destroyOnBack); });
+}
+
+}  // namespace game

@@ -1,0 +1,290 @@
+// The main menu, its exit dialog and the pause panel, played through the
+// game's own scenes with clicks and keys sent through the driver.
+#include <gtest/gtest.h>
+
+#include "navigation/game_manager1.h"
+#include "navigation/sprite_button.h"
+#include "platform/driver/driver.h"
+#include "tests/navigation/nav_support.h"
+
+using game::GameManager1;
+using game::SpriteButton;
+using nav_test::eventsWith;
+using nlohmann::json;
+using testing_support::eventsOf;
+using testing_support::hasLog;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+class Played : public ::testing::Test {
+ protected:
+  void open(const std::string& scene) {
+    engine_ = nav_test::openGame(scene);
+    driver_ = std::make_unique<engine::Driver>(*engine_);
+    run(0.1);
+  }
+  json send(const json& command) {
+    json reply = driver_->handle(command.dump());
+    EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
+    return reply;
+  }
+  void click(const std::string& name) { send({{"cmd", "click"}, {"name", name}}); }
+  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
+  void back(int frames) {
+    send({{"cmd", "key"}, {"key", "back"}, {"action", "down"}});
+    send({{"cmd", "step"}, {"frames", frames}});
+    send({{"cmd", "key"}, {"key", "back"}, {"action", "up"}});
+  }
+  engine::Object& object(const std::string& name) {
+    engine::Object* o = engine_->find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  bool buttonOn(const std::string& name) { return object(name).get<SpriteButton>()->enabled(); }
+  double logTime(const std::string& text) { return nav_test::timeOf(*engine_, "log", "text", text); }
+  std::vector<std::string> urls() {
+    std::vector<std::string> out;
+    for (auto& e : eventsOf(*engine_, "url")) out.push_back(e.fields["address"]);
+    return out;
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Driver> driver_;
+};
+
+const char* kMenuButtons[] = {"play", "privacy-policy", "more-games"};
+
+}  // namespace
+
+// ---- main menu ------------------------------------------------------------
+
+TEST_F(Played, MenuShowsTheNoticeEveryTime_AcceptStoresTheChoiceAndCloses) {
+  open("MainMenu");
+  EXPECT_TRUE(object("PrivacyPanel").activeInHierarchy());
+  click("play");  // the notice lies in front of play: the press does not reach it
+  run(1.5);
+  EXPECT_FALSE(GameManager1::Instance().Scene_name.has_value());
+  EXPECT_TRUE(eventsOf(*engine_, "scene-request").empty());
+
+  click("accept");
+  run(0.5);
+  EXPECT_EQ(engine_->prefs().get("accept"), 1);
+  EXPECT_FALSE(object("PrivacyPanel").activeInHierarchy());
+
+  // Opened again, whatever "accept" holds, the notice is shown again.
+  engine_->loadScene("MainMenu");
+  run(0.1);
+  EXPECT_TRUE(object("PrivacyPanel").activeInHierarchy());
+  EXPECT_EQ(engine_->prefs().get("accept"), 1);
+}
+
+TEST_F(Played, PlayStoresTheTargetAndAsksForTheLoadingScene0_8sLater) {
+  open("MainMenu");
+  click("accept");
+  run(0.5);
+  click("play");
+  run(0.1);
+  auto sounds = eventsWith(*engine_, "sound", "object", "play");
+  ASSERT_FALSE(sounds.empty());
+  double pressed = sounds.back().time;  // the completed press
+  EXPECT_EQ(sounds.back().fields["clip"], "sounds/pop.wav");
+  EXPECT_EQ(GameManager1::Instance().Scene_name, "Selection_br");
+  ASSERT_TRUE(nav_test::runUntilScene(*engine_, "Loading_br", 2));
+  EXPECT_NEAR(nav_test::timeOf(*engine_, "scene-request", "scene", "Loading_br") - pressed, 0.8, kDt / 2);
+}
+
+TEST_F(Played, MoreGamesAndPrivacyOpenTheirPages) {
+  open("MainMenu");
+  click("accept");
+  run(0.5);
+  click("more-games");
+  run(0.5);
+  click("privacy-policy");
+  run(0.5);
+  EXPECT_EQ(urls(), (std::vector<std::string>{"market://dev?id=5550000000000000001",
+                                              "https://example.com/biryani/privacy-policy.html"}));
+  EXPECT_EQ(engine_->sceneName(), "MainMenu");
+}
+
+// ---- exit dialog ----------------------------------------------------------
+
+TEST_F(Played, BackKeySlidesTheDialogInAndTheMenuButtonsStopReacting) {
+  open("MainMenu");
+  click("accept");
+  run(0.5);
+  EXPECT_FLOAT_EQ(object("ExitDialog").position().x, -10);
+
+  back(1);
+  for (const char* b : kMenuButtons) EXPECT_FALSE(buttonOn(b)) << b;
+  run(0.25);
+  float midway = object("ExitDialog").position().x;
+  EXPECT_GT(midway, -10);
+  run(0.25);
+  EXPECT_FLOAT_EQ(object("ExitDialog").position().x, 0);
+  EXPECT_EQ(engine_->sceneName(), "MainMenu");
+  EXPECT_TRUE(eventsOf(*engine_, "scene-request").empty());
+
+  click("play");
+  click("more-games");
+  run(1.5);
+  EXPECT_TRUE(urls().empty());
+  EXPECT_FALSE(GameManager1::Instance().Scene_name.has_value());
+
+  back(10);  // no toggle: held again, it stays shown
+  run(0.6);
+  EXPECT_FLOAT_EQ(object("ExitDialog").position().x, 0);
+}
+
+TEST_F(Played, CloseAndYesSlideTheDialogOut_YesOpensTheStorePage_NoQuits) {
+  for (const char* answer : {"close", "yes", "no"}) {
+    open("MainMenu");
+    click("accept");
+    run(0.5);
+    back(1);
+    run(0.6);
+    click(answer);
+    run(0.6);
+    std::string a = answer;
+    if (a == "no") {
+      EXPECT_FALSE(eventsOf(*engine_, "quit").empty());
+      EXPECT_TRUE(engine_->quitRequested());
+      continue;
+    }
+    EXPECT_TRUE(eventsOf(*engine_, "quit").empty()) << a;
+    EXPECT_FLOAT_EQ(object("ExitDialog").position().x, -10) << a;
+    for (const char* b : kMenuButtons) EXPECT_TRUE(buttonOn(b)) << a << " " << b;
+    EXPECT_EQ(urls(), a == "yes" ? std::vector<std::string>{"market://details?id=com.example.biryani"}
+                                 : std::vector<std::string>{})
+        << a;
+    EXPECT_EQ(engine_->sceneName(), "MainMenu");
+    // The menu reacts again.
+    click("more-games");
+    run(0.5);
+    EXPECT_EQ(urls().back(), "market://dev?id=5550000000000000001") << a;
+  }
+}
+
+// ---- pause panel ----------------------------------------------------------
+
+TEST_F(Played, PauseSwitchesTheButtonsAtOnceAndGrowsThePanelAfterHalfASecond) {
+  open("Mixing");
+  EXPECT_FLOAT_EQ(object("P_Bg").localScale().x, 0);
+  EXPECT_FALSE(buttonOn("P_Resume_X"));
+  click("Paused_Menu");
+  run(0.1);
+  double pressed = logTime("Paused Fun Activate");
+  ASSERT_GT(pressed, 0);
+  EXPECT_FALSE(buttonOn("Paused_Menu"));
+  EXPECT_TRUE(buttonOn("P_Resume_X"));
+
+  auto panelAt = [&](double since) {
+    run(pressed + since - engine_->clock().time());
+    return object("P_Bg").localScale();
+  };
+  EXPECT_FLOAT_EQ(panelAt(0.5 - kDt).x, 0);
+  engine::Vec3 growing = panelAt(0.75);
+  EXPECT_GT(growing.x, 0.2f);
+  EXPECT_FLOAT_EQ(growing.x, growing.y);
+  engine::Vec3 shown = panelAt(1.0);
+  EXPECT_EQ(shown, (engine::Vec3{1, 1, 1}));
+  EXPECT_EQ(engine_->sceneName(), "Mixing");  // pausing only shows the panel
+
+  // Resume: the mirror image.
+  click("P_Resume_X");
+  run(0.1);
+  pressed = logTime("Resume Fun Activate");
+  ASSERT_GT(pressed, 0);
+  EXPECT_TRUE(buttonOn("Paused_Menu"));
+  EXPECT_FALSE(buttonOn("P_Resume_X"));
+  EXPECT_FLOAT_EQ(panelAt(0.5 - kDt).x, 1);
+  EXPECT_GT(panelAt(0.55).x, 1);  // ease-in-back pulls back first
+  EXPECT_LT(panelAt(0.9).x, 1);
+  EXPECT_EQ(panelAt(1.0), (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(Played, OpenedAndClosedWithinTheDelayTheLastPressWins) {
+  open("Mixing");
+  engine::Object& menu = object("PauseMenu");
+  engine_->dispatch([&] { menu.invoke("Paused_Fun"); });
+  run(0.2);
+  engine_->dispatch([&] { menu.invoke("Resume_Fun"); });
+  run(1.5);
+  EXPECT_EQ(object("P_Bg").localScale(), (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(Played, HomeBackAndRestartLogAndLoadOneSecondLater) {
+  struct Case {
+    const char* button;
+    const char* line;
+    json request;  // the scene-request fields
+    const char* lands;
+  };
+  for (const Case& c :
+       {Case{"P_Home", "Go to the Home Screen (MainMenu)", {{"scene", "MainMenu"}}, "MainMenu"},
+        Case{"P_Back", "Go to the Previous Page ", {{"index", 3}}, "cutting_br"},
+        Case{"P_Restart", "Reload the Current Scene ", {{"index", 4}}, "Mixing"}}) {
+    open("Mixing");  // build index 4
+    GameManager1::Instance().Scene_name = "Mixing";
+    GameManager1::Instance().pato = "Aloo";
+    engine_->dispatch([&] { object("PauseMenu").invoke("Paused_Fun"); });
+    run(1.1);
+    click(c.button);
+    run(0.1);
+    double pressed = logTime(c.line);
+    ASSERT_GT(pressed, 0) << c.button;
+    ASSERT_TRUE(eventsOf(*engine_, "scene-request").empty()) << c.button;
+    run(1.0);
+    auto requests = eventsOf(*engine_, "scene-request");
+    ASSERT_EQ(requests.size(), 1u) << c.button;
+    EXPECT_EQ(requests[0].fields, c.request) << c.button;
+    EXPECT_NEAR(requests[0].time - pressed, 1.0, kDt / 2) << c.button;
+    EXPECT_EQ(engine_->sceneName(), c.lands) << c.button;
+    EXPECT_EQ(GameManager1::Instance().Scene_name, "Mixing") << c.button;
+    EXPECT_EQ(GameManager1::Instance().pato, "Aloo") << c.button;
+  }
+}
+
+TEST_F(Played, SocialButtonsByNumber) {
+  struct Case {
+    int button;
+    const char* line;  // null: nothing at all
+    const char* address;
+  };
+  for (const Case& c : {Case{0, nullptr, nullptr},
+                        Case{1, "Go To The Facebook Page", "https://www.facebook.com/example.biryani"},
+                        Case{2, "Go To The G+ Page", "https://www.instagram.com/example.biryani"},
+                        Case{3, "Go To The More Games Link", "market://dev?id=5550000000000000002"},
+                        Case{4, nullptr, nullptr}}) {
+    open("Eating");
+    std::size_t logsBefore = eventsOf(*engine_, "log").size();
+    engine_->dispatch([&] { object("PauseMenu").invoke("Social_Buttons", c.button); });
+    double called = engine_->clock().time();
+    if (!c.line) {
+      run(1);
+      EXPECT_EQ(eventsOf(*engine_, "log").size(), logsBefore) << c.button;
+      EXPECT_TRUE(urls().empty()) << c.button;
+      continue;
+    }
+    EXPECT_TRUE(hasLog(*engine_, c.line)) << c.button;
+    run(0.5 - kDt);
+    EXPECT_TRUE(urls().empty()) << c.button;
+    run(kDt);
+    EXPECT_EQ(urls(), std::vector<std::string>{c.address}) << c.button;
+    EXPECT_NEAR(nav_test::timeOf(*engine_, "url", "address", c.address) - called, 0.5, kDt / 2);
+  }
+}
+
+TEST_F(Played, ThePageButtonsSendTheirNumbers) {
+  open("Boiling");
+  engine_->dispatch([&] { object("PauseMenu").invoke("Paused_Fun"); });
+  run(1.1);
+  for (const char* b : {"P_Page1", "P_Page2", "P_Page3"}) {
+    click(b);
+    run(0.8);
+  }
+  EXPECT_EQ(urls(), (std::vector<std::string>{"https://www.facebook.com/example.biryani",
+                                              "https://www.instagram.com/example.biryani",
+                                              "market://dev?id=5550000000000000002"}));
+}

@@ -1,0 +1,46 @@
+#include "tests/navigation/nav_support.h"
+
+#include "game/game.h"
+#include "platform/platform.h"
+
+namespace nav_test {
+
+std::unique_ptr<engine::Engine> openGame(const std::string& scene) {
+  resetState();
+  engine::EngineSettings settings;
+  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
+  auto e = std::make_unique<engine::Engine>(settings);
+  e->log().setEcho(nullptr);
+  engine::installPlatform(*e);
+  game::registerGame(*e);
+  EXPECT_EQ(e->readProject(), "");
+  EXPECT_EQ(e->openScene(scene), "");
+  return e;
+}
+
+std::vector<engine::TraceEvent> eventsWith(const engine::Engine& e, const std::string& kind,
+                                           const std::string& key, const nlohmann::json& value) {
+  std::vector<engine::TraceEvent> out;
+  for (auto& ev : testing_support::eventsOf(e, kind))
+    if (ev.fields.contains(key) && ev.fields[key] == value) out.push_back(ev);
+  return out;
+}
+
+double timeOf(const engine::Engine& e, const std::string& kind, const std::string& key,
+              const nlohmann::json& value) {
+  auto found = eventsWith(e, kind, key, value);
+  return found.empty() ? -1 : found.front().time;
+}
+
+bool runUntilScene(engine::Engine& e, const std::string& scene, double timeout) {
+  double end = e.clock().time() + timeout;
+  while (e.sceneName() != scene && e.clock().time() < end) e.step();
+  return e.sceneName() == scene;
+}
+
+double sceneStartTime(const engine::Engine& e) {
+  auto starts = testing_support::eventsOf(e, "scene-start");
+  return starts.empty() ? -1 : starts.back().time;
+}
+
+}  // namespace nav_test

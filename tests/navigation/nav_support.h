@@ -1,0 +1,43 @@
+// Shared pieces of the navigation tests: an engine over the game's own
+// scenes folder, the shared state put back to a fresh process's, and
+// short ways to read the trace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "navigation/game_manager1.h"
+#include "platform/core/engine.h"
+#include "tests/support/scene_folder.h"
+
+namespace nav_test {
+
+// GameManager1 lives for the process; each test starts from its first values.
+inline void resetState() {
+  game::GameManager1& gm = game::GameManager1::Instance();
+  gm.check = false;
+  gm.b_isRateCall = false;
+  gm.cut = 0;
+  gm.pato.reset();
+  gm.Scene_name.reset();
+}
+
+// An engine over the game's own scenes folder with every module and the
+// game installed, at 1/60 s a frame, opened on a scene (the test fails
+// when the scene does not load).
+std::unique_ptr<engine::Engine> openGame(const std::string& scene);
+
+// Game time of the first event of a kind whose fields hold the given value.
+double timeOf(const engine::Engine& e, const std::string& kind, const std::string& key,
+              const nlohmann::json& value);
+std::vector<engine::TraceEvent> eventsWith(const engine::Engine& e, const std::string& kind,
+                                           const std::string& key, const nlohmann::json& value);
+// Steps until the active scene is the named one or the time runs out; true when it is.
+bool runUntilScene(engine::Engine& e, const std::string& scene, double timeout);
+// The start time of the active scene as the trace has it.
+double sceneStartTime(const engine::Engine& e);
+
+}  // namespace nav_test
