@@ -1,7 +1,8 @@
 // biryani: the game in a window, or headless for tests and tools.
 //
 //   biryani                          play in a window
-//   biryani --headless --driver      drive it with JSON lines on stdin
+//   biryani --driver                 the window, driven by JSON lines on stdin
+//   biryani --headless --driver      the same with no window and no sound
 //   biryani --headless --script F    the same lines from a file
 #include <SDL.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -16,6 +19,11 @@
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 #include "platform/platform.h"
+#include "platform/render/line_reader.h"
+#include "platform/render/mixer_audio.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/window.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -28,11 +36,16 @@ std::string defaultPrefsPath() {
   return path;
 }
 
+void addCommands(engine::Driver& driver) {
+  engine::installPlatformCommands(driver);
+  game::registerGameCommands(driver);
+}
+
 int runHeadless(engine::Engine& engine, const app::Options& options) {
   if (options.driver || !options.script.empty()) {
     engine::Driver driver(engine);
-    engine::installPlatformCommands(driver);
-    game::registerGameCommands(driver);
+    addCommands(driver);
+    engine::addScreenshotCommand(driver, engine::offscreenScreenshots(engine));
     if (!options.script.empty()) {
       std::ifstream script(options.script);
       if (!script) {
@@ -47,6 +60,82 @@ int runHeadless(engine::Engine& engine, const app::Options& options) {
   while (!engine.quitRequested() &&
          (options.seconds <= 0 || engine.clock().time() < options.seconds - engine::kTimeEpsilon))
     engine.step();
+  engine.quit();
+  return 0;
+}
+
+// The driver's lines, one command at a time, while the window keeps drawing
+// between them. Frames run only when a command asks, at the fixed step, so
+// a driven window is as exact as a headless run.
+int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::LineReader& lines) {
+  engine::Driver driver(engine);
+  addCommands(driver);
+  engine::Screenshooter offscreen = engine::offscreenScreenshots(engine);
+  engine::addScreenshotCommand(driver, [&](const std::string& path, int& width, int& height) {
+    if (width != 0) return offscreen(path, width, height);
+    return window.screenshot(path, width, height);
+  });
+  double dt = engine.settings().fixedDelta;
+  driver.setFrameRunner([&] {
+    window.pollEvents();
+    if (window.closeRequested()) {
+      engine.quit();  // ends any stepping command at once
+      return;
+    }
+    window.runFrame(dt, dt);
+  });
+  while (!driver.quitting()) {
+    window.pollEvents();
+    if (window.closeRequested()) break;
+    if (std::optional<std::string> line = lines.next(15)) {
+      if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
+      std::cout << driver.handle(*line).dump() << "\n";
+      std::cout.flush();
+      continue;
+    }
+    if (lines.finished()) break;
+    window.redraw();
+  }
+  engine.quit();
+  return 0;
+}
+
+int runWindowed(engine::Engine& engine, const app::Options& options) {
+  bool driven = options.driver || !options.script.empty();
+  engine::WindowSettings settings;
+  settings.width = options.windowWidth;
+  settings.height = options.windowHeight;
+  settings.fullscreen = options.fullscreen;
+  settings.showFrameTime = options.showFrameTime;
+  settings.vsync = !driven;
+  engine::GameWindow window(engine, settings);
+  if (!window.error().empty()) {
+    std::fprintf(stderr, "biryani: %s\n", window.error().c_str());
+    return 1;
+  }
+  engine::installMixerAudio(engine);
+  if (auto* services = engine.system<engine::Services>())
+    services->setUrlOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+  if (driven) {
+    if (options.script.empty()) {
+      engine::LineReader lines(std::cin);
+      return driveWindow(engine, window, lines);
+    }
+    auto script = std::make_unique<std::ifstream>(options.script);
+    if (!*script) {
+      std::fprintf(stderr, "biryani: cannot read script %s\n", options.script.c_str());
+      return 2;
+    }
+    engine::LineReader lines(std::move(script));
+    return driveWindow(engine, window, lines);
+  }
+  // Play: real frame times, capped so a stall does not jump the game.
+  while (!engine.quitRequested()) {
+    window.pollEvents();
+    if (window.closeRequested()) break;
+    double dt = window.measureFrame();
+    window.runFrame(dt, dt);
+  }
   engine.quit();
   return 0;
 }
@@ -105,5 +194,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: cannot start in scene \"%s\": %s\n", first.c_str(), err.c_str());
     return 2;
   }
-  return runHeadless(engine, options);
+  return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

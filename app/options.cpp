@@ -13,12 +13,28 @@ bool toNumber(const std::string& text, double& out) {
   return !text.empty() && end && *end == '\0';
 }
 
+// "1280x720" into its two numbers.
+bool toSize(const std::string& text, int& width, int& height) {
+  std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  double w, h;
+  if (!toNumber(text.substr(0, x), w) || !toNumber(text.substr(x + 1), h)) return false;
+  if (w != static_cast<int>(w) || h != static_cast<int>(h) || w < 160 || h < 160 || w > 8192 || h > 8192)
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 const char* usage() {
   return "usage: biryani [--headless] [--driver | --script FILE] [--scene NAME] [--scenes DIR]\n"
          "               [--dt SECONDS] [--prefs PATH] [--seed N] [--trace FILE] [--seconds S]\n"
-         "               [--rewarded granted|declined|unavailable]\n";
+         "               [--rewarded granted|declined|unavailable]\n"
+         "               [--window WIDTHxHEIGHT] [--fullscreen] [--fps]\n"
+         "Without --headless the game opens a window (1280x720 unless told); --driver\n"
+         "then reads the same JSON lines on stdin and drives the windowed game.\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& o) {
@@ -34,6 +50,13 @@ std::string parseOptions(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--driver") {
       o.driver = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--fps") {
+      o.showFrameTime = true;
+    } else if (a == "--window") {
+      if (!value(v) || !toSize(v, o.windowWidth, o.windowHeight))
+        return "--window needs WIDTHxHEIGHT, each in [160, 8192] (for example 1280x720)";
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {
@@ -47,7 +70,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--trace") {
       if (!value(o.trace)) return "--trace needs a file";
     } else if (a == "--rewarded") {
-      if (!value(o.rewarded) || (o.rewarded != "granted" && o.rewarded != "declined" && o.rewarded != "unavailable"))
+      if (!value(o.rewarded) ||
+          (o.rewarded != "granted" && o.rewarded != "declined" && o.rewarded != "unavailable"))
         return "--rewarded needs granted, declined or unavailable";
     } else if (a == "--dt") {
       if (!value(v) || !toNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) return "--dt needs seconds in (0, 1]";

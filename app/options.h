@@ -18,6 +18,10 @@ struct Options {
   double dt = 1.0 / 60.0;
   double seconds = 0;  // headless without a driver: how long to run (0: until quit)
   unsigned seed = 0;
+  // The window.
+  int windowWidth = 1280, windowHeight = 720;
+  bool fullscreen = false;
+  bool showFrameTime = false;  // --fps: the frame time in a corner
 };
 
 // The error message, or empty.

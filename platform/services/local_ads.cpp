@@ -47,6 +47,12 @@ void LocalAds::showRewarded(Granted onGranted, Answer onDeclined, Answer onUnava
                       outcome_, engine_.clock().time() + kRewardedDelay, engine_.clock().frame()});
 }
 
+void LocalAds::answerRewarded(RewardedOutcome outcome) {
+  if (pending_.empty()) return;
+  pending_.front().outcome = outcome;
+  pending_.front().due = engine_.clock().time();
+}
+
 double LocalAds::rewardedAnswersAt() const { return pending_.empty() ? 0 : pending_.front().due; }
 
 const std::string& LocalAds::rewardedPlacement() const {

@@ -40,6 +40,11 @@ class LocalAds : public AdService {
   // Runs the handlers of rewarded videos that are due; once a frame.
   void update();
 
+  // The player's choices on the house advert screens of the window.
+  void closeInterstitial() { interstitial_ = false; }
+  // Answers the oldest rewarded video with this outcome in the next frame.
+  void answerRewarded(RewardedOutcome outcome);
+
   RewardedOutcome rewardedOutcome() const { return outcome_; }
   void setRewardedOutcome(RewardedOutcome outcome) { outcome_ = outcome; }
 

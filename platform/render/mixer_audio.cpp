@@ -1,0 +1,103 @@
+#include "platform/render/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/media/audio.h"
+#include "platform/media/audio_source.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+int mixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio(Log& log) : log_(log) {
+  std::string why;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+  } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    owners_.assign(kChannels, nullptr);
+  }
+  if (!open_) log_.info("audio: no audio device (" + why + "); the game goes on without sound");
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& file) {
+  if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+  if (!c) log_.warning("audio: cannot load " + file + ": " + Mix_GetError());
+  chunks_[file] = c;  // a failure is remembered too: one warning per file
+  return c;
+}
+
+int MixerAudio::start(const AudioSource* owner, const std::string& file, float volume, int loops) {
+  Mix_Chunk* c = chunk(file);
+  if (!c) return -1;
+  int channel = Mix_PlayChannel(-1, c, loops);
+  if (channel < 0) {
+    // Every channel is busy: take more rather than drop the sound.
+    int more = Mix_AllocateChannels(-1) * 2;
+    Mix_AllocateChannels(more);
+    owners_.resize(static_cast<std::size_t>(more), nullptr);
+    channel = Mix_PlayChannel(-1, c, loops);
+    if (channel < 0) return -1;
+  }
+  Mix_Volume(channel, mixVolume(volume));
+  owners_[static_cast<std::size_t>(channel)] = owner;
+  return channel;
+}
+
+void MixerAudio::play(const AudioSource& source, const std::string& file, bool loop) {
+  if (!open_) return;
+  stop(source);
+  int channel = start(&source, file, source.volume, loop ? -1 : 0);
+  if (channel >= 0) channels_[&source] = channel;
+}
+
+void MixerAudio::stop(const AudioSource& source) {
+  if (!open_) return;
+  auto it = channels_.find(&source);
+  if (it == channels_.end()) return;
+  // The channel may have finished and gone to another sound since.
+  auto channel = static_cast<std::size_t>(it->second);
+  if (channel < owners_.size() && owners_[channel] == &source) {
+    Mix_HaltChannel(it->second);
+    owners_[channel] = nullptr;
+  }
+  channels_.erase(it);
+}
+
+void MixerAudio::playOneShot(const AudioSource&, const std::string& file, float volume) {
+  if (!open_) return;
+  start(nullptr, file, volume, 0);
+}
+
+void installMixerAudio(Engine& engine) {
+  if (Audio* audio = engine.system<Audio>()) audio->setBackend(std::make_unique<MixerAudio>(engine.log()));
+}
+
+}  // namespace engine

@@ -1,0 +1,300 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/media/line_renderer.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/render/paint.h"
+#include "platform/sprites/sprite_base.h"
+#include "platform/sprites/sprites.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
+
+namespace engine {
+
+// One thing of the scene to draw, with its sort keys.
+struct Renderer::Item {
+  enum Kind { Sprite, Line, Particles };
+  Kind kind = Sprite;
+  int order = 0;     // sorting order: higher draws later (on top)
+  float depth = 0;   // world z: farther (larger) draws first
+  int sequence = 0;  // tree order
+  Component* component = nullptr;
+};
+
+namespace {
+
+constexpr int kDotSize = 64;  // the soft dot of particles without a sprite
+
+// World point to output pixels inside the game area.
+struct Projection {
+  View view;
+  float scale;
+  Vec2 operator()(Vec3 world) const {
+    Vec2 s = view.worldToScreen(world);
+    return {s.x * scale, s.y * scale};
+  }
+  float pixels(float worldUnits) const { return worldUnits * view.pixelsPerUnit() * scale; }
+};
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* target, Engine& engine)
+    : target_(target),
+      engine_(engine),
+      textures_(target, engine.settings().scenesDir, &engine.log()),
+      text_(target),
+      adverts_(engine) {}
+
+Renderer::~Renderer() {
+  if (dot_) SDL_DestroyTexture(dot_);
+}
+
+void Renderer::beginFrame() {
+  int w = 0, h = 0;
+  SDL_RenderSetViewport(target_, nullptr);
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  outputWidth_ = w;
+  outputHeight_ = h;
+  box_ = Letterbox::fit(w, h);
+  textures_.setOutputScale(box_.scale);
+  stats_ = {};
+}
+
+void Renderer::draw() {
+  beginFrame();
+  // The bars (only when the output is not 16:9), then the game area in the
+  // camera's background colour.
+  SDL_Rect area{box_.x, box_.y, box_.width, box_.height};
+  if (area.x > 0 || area.y > 0 || area.w < outputWidth_ || area.h < outputHeight_) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+  }
+  SDL_RenderSetViewport(target_, &area);
+  Color bg = Camera().background;
+  if (Camera* cam = engine_.findComponent<Camera>()) bg = cam->background;
+  paintRect(target_, 0, 0, static_cast<float>(box_.width), static_cast<float>(box_.height),
+            {bg.r, bg.g, bg.b, 1});
+
+  View view = engine_.view();
+  collectScene();
+  for (const Item& item : items_) drawItem(item, view);
+  drawCanvas();
+  SDL_RenderSetClipRect(target_, nullptr);
+  adverts_.draw(target_, box_, text_);
+
+  textures_.endFrame();
+  text_.endFrame();
+}
+
+void Renderer::collectScene() {
+  items_.clear();
+  int sequence = 0;
+  engine_.forEachObject([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    float depth = o.position().z;
+    for (auto& c : o.components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      Item item;
+      item.depth = depth;
+      item.sequence = sequence++;
+      item.component = c.get();
+      if (auto* sprite = dynamic_cast<SpriteBase*>(c.get())) {
+        item.kind = Item::Sprite;
+        item.order = sprite->order;
+      } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
+        item.kind = Item::Line;
+        item.order = line->order;
+      } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(c.get())) {
+        if (emitter->particles().empty()) continue;
+        item.kind = Item::Particles;
+        item.order = emitter->order;
+      } else {
+        continue;
+      }
+      items_.push_back(item);
+    }
+  });
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sequence < b.sequence;
+  });
+}
+
+void Renderer::drawItem(const Item& item, const View& view) {
+  Projection project{view, box_.scale};
+  Bounds screen{0, 0, static_cast<float>(box_.width), static_cast<float>(box_.height)};
+  switch (item.kind) {
+    case Item::Sprite: {
+      auto& sprite = static_cast<SpriteBase&>(*item.component);
+      const SpriteImage* picture = sprite.image();
+      std::optional<Bounds2D> rect = sprite.localRect();
+      if (!picture || !rect) return;
+      Affine world = sprite.object().localToWorld();
+      // The picture's corners on screen: u runs along its width, v up its height.
+      Vec2 a = project(world.point({rect->min.x, rect->min.y, 0}));
+      Vec2 b = project(world.point({rect->max.x, rect->min.y, 0}));
+      Vec2 d = project(world.point({rect->min.x, rect->max.y, 0}));
+      Vec2 u{b.x - a.x, b.y - a.y}, v{d.x - a.x, d.y - a.y};
+      Placement p;
+      p.size = {std::hypot(u.x, u.y), std::hypot(v.x, v.y)};
+      if (p.size.x < 0.5f || p.size.y < 0.5f) return;
+      p.centre = {a.x + (u.x + v.x) / 2, a.y + (u.y + v.y) / 2};
+      // With y down on screen an upright picture has u x v < 0; a mirrored
+      // transform (a negative scale) draws it flipped, turned so that its
+      // left edge still lands where u starts.
+      bool mirrored = u.x * v.y - u.y * v.x > 0;
+      p.angle = (mirrored ? std::atan2(-u.y, -u.x) : std::atan2(u.y, u.x)) / kDegToRad;
+      p.flipX = sprite.flipX != mirrored;
+      p.flipY = sprite.flipY;
+      if (!boundsOf(p).overlaps(screen)) {
+        ++stats_.skipped;
+        return;
+      }
+      const Texture* t = textures_.get(picture->file, static_cast<int>(std::lround(p.size.x)),
+                                       static_cast<int>(std::lround(p.size.y)));
+      if (!t) return;
+      paintTexture(target_, *t, p, sprite.color);
+      ++stats_.drawn;
+      return;
+    }
+    case Item::Line: {
+      auto& line = static_cast<LineRenderer&>(*item.component);
+      std::vector<Vec3> world = line.worldPositions();
+      int n = static_cast<int>(world.size());
+      if (n < 2) return;
+      points_.clear();
+      widths_.clear();
+      colors_.clear();
+      for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        points_.push_back(project(world[i]));
+        widths_.push_back(std::max(1.f, project.pixels(line.widthAt(t))));
+        colors_.push_back(line.colorAt(t));
+      }
+      paintPolyline(target_, points_, widths_, colors_, false);
+      ++stats_.drawn;
+      return;
+    }
+    case Item::Particles: {
+      auto& emitter = static_cast<ParticleEmitter&>(*item.component);
+      const Texture* sprite = nullptr;
+      Texture dot{dotTexture(), kDotSize, kDotSize, false};
+      for (const Particle& particle : emitter.particles()) {
+        Placement p;
+        p.centre = project(particle.position);
+        float size = project.pixels(particle.size);
+        if (size < 0.5f || particle.color.a <= 0) continue;
+        p.size = {size, size};
+        if (!boundsOf(p).overlaps(screen)) {
+          ++stats_.skipped;
+          continue;
+        }
+        if (!emitter.sprite.empty()) {
+          // One raster for the whole emitter, at its largest particle size.
+          if (!sprite) {
+            const SpriteImage* picture = spriteImage(emitter.sprite);
+            if (!picture) return;
+            int px = std::max(
+                1,
+                static_cast<int>(std::lround(project.pixels(std::max(emitter.startSize, emitter.endSize)))));
+            sprite = textures_.get(picture->file, px, px);
+          }
+          if (!sprite) return;
+          paintTexture(target_, *sprite, p, particle.color);
+        } else {
+          paintTexture(target_, dot, p, particle.color);
+        }
+        ++stats_.drawn;
+      }
+      return;
+    }
+  }
+}
+
+SDL_Texture* Renderer::dotTexture() {
+  if (dot_) return dot_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  // White with a soft round edge; the particle's colour tints it.
+  for (int y = 0; y < kDotSize; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < kDotSize; ++x) {
+      float dx = (x + 0.5f) / kDotSize * 2 - 1, dy = (y + 0.5f) / kDotSize * 2 - 1;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float alpha = std::clamp((1 - d) * 3, 0.f, 1.f);
+      row[x] = static_cast<Uint32>(std::lround(alpha * 255)) << 24 | 0xffffff;
+    }
+  }
+  dot_ = SDL_CreateTextureFromSurface(target_, s);
+  SDL_FreeSurface(s);
+  if (dot_) SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+  return dot_;
+}
+
+void Renderer::drawCanvas() {
+  float k = box_.scale;
+  for (const UiElement& e : uiElements(engine_)) {
+    Rect clip = e.clip.intersect(e.rect);
+    if (clip.w <= 0 || clip.h <= 0) continue;
+    SDL_Rect c{
+        static_cast<int>(std::floor(e.clip.x * k)), static_cast<int>(std::floor(e.clip.y * k)),
+        static_cast<int>(std::ceil((e.clip.x + e.clip.w) * k)) - static_cast<int>(std::floor(e.clip.x * k)),
+        static_cast<int>(std::ceil((e.clip.y + e.clip.h) * k)) - static_cast<int>(std::floor(e.clip.y * k))};
+    bool clipped = e.clip.x > 0 || e.clip.y > 0 || e.clip.w < kScreenWidth || e.clip.h < kScreenHeight;
+    SDL_RenderSetClipRect(target_, clipped ? &c : nullptr);
+    float x = e.rect.x * k, y = e.rect.y * k, w = e.rect.w * k, h = e.rect.h * k;
+    if (Image* image = e.object->get<Image>(); image && image->enabled()) {
+      Color tint = image->color;
+      if (Button* button = e.object->get<Button>()) tint = times(tint, button->tint());
+      if (image->sprite.empty()) {
+        paintRect(target_, x, y, w, h, tint);
+        ++stats_.drawn;
+      } else if (const SpriteImage* picture = spriteImage(image->sprite)) {
+        const Texture* t =
+            textures_.get(picture->file, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+        if (t) {
+          Placement p;
+          p.centre = {x + w / 2, y + h / 2};
+          p.size = {w, h};
+          paintTexture(target_, *t, p, tint);
+          ++stats_.drawn;
+        }
+      }
+    }
+    if (Text* text = e.object->get<Text>(); text && text->enabled() && !text->text.empty()) {
+      int ax = text->alignment % 3 - 1, ay = text->alignment / 3 - 1;
+      int size = std::max(1, static_cast<int>(std::lround(text->fontSize * k * e.ui->screenScale().y)));
+      paintText(target_, text_, text->text, size, text->color, x, y, w, h, ax, ay);
+      ++stats_.drawn;
+    }
+  }
+}
+
+const SpriteImage* Renderer::spriteImage(const SpriteRef& ref) {
+  Sprites* sprites = engine_.system<Sprites>();
+  return sprites ? sprites->catalog().image(ref.path) : nullptr;
+}
+
+void Renderer::drawCornerText(std::string_view text) {
+  int size = std::max(8, static_cast<int>(28 * box_.scale));
+  const Texture* t = text_.get(text, size, {1, 1, 1, 1});
+  if (!t) return;
+  float pad = 8 * box_.scale;
+  paintRect(target_, 0, 0, t->width + 2 * pad, t->height + pad, {0, 0, 0, 1});
+  paintTextureRect(target_, *t, 0, 0, t->width, t->height, pad, pad / 2, static_cast<float>(t->width),
+                   static_cast<float>(t->height), {1, 1, 1, 1});
+}
+
+}  // namespace engine

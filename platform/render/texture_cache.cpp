@@ -1,0 +1,149 @@
+#include "platform/render/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/sprites/sprite_size.h"
+
+namespace engine {
+
+namespace {
+
+// Past this many bytes of rasters, the ones unused for kKeepFrames go.
+constexpr std::size_t kBudgetBytes = 256u << 20;
+constexpr std::int64_t kKeepFrames = 120;
+// Larger rasters than this are drawn stretched instead.
+constexpr int kMaxSide = 4096;
+
+bool allOpaque(SDL_Surface* s) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xff) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string scenesDir, Log* log)
+    : renderer_(renderer), scenesDir_(std::move(scenesDir)), log_(log) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture.texture);
+}
+
+bool TextureCache::isSvg(const std::string& file) const {
+  return file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".svg") == 0;
+}
+
+void TextureCache::fail(const std::string& file, const char* why) {
+  if (failed_.insert(file).second && log_) log_->warning("render: cannot draw \"" + file + "\": " + why);
+}
+
+SDL_Surface* TextureCache::load(const std::string& file, int width, int height) {
+  std::string path = scenesDir_ + "/" + file;
+  SDL_Surface* s = nullptr;
+  if (isSvg(file) && width > 0 && height > 0) {
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+      s = IMG_LoadSizedSVG_RW(rw, width, height);
+      SDL_RWclose(rw);
+    }
+  } else {
+    s = IMG_Load(path.c_str());
+  }
+  if (!s) {
+    fail(file, IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (!argb) fail(file, SDL_GetError());
+  return argb;
+}
+
+TextureCache::Size TextureCache::naturalSize(const std::string& file) {
+  if (auto it = sizes_.find(file); it != sizes_.end()) return it->second;
+  // From the file's header: no need to rasterise a picture to learn its size.
+  SizeResult read = readSpriteSize(scenesDir_ + "/" + file);
+  Size size;
+  if (read.ok())
+    size = {static_cast<int>(std::lround(read.size.width)), static_cast<int>(std::lround(read.size.height))};
+  else
+    fail(file, read.error.c_str());
+  sizes_[file] = size;
+  return size;
+}
+
+Texture TextureCache::upload(SDL_Surface* surface) {
+  Texture t;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!t.texture) return t;
+  t.width = surface->w;
+  t.height = surface->h;
+  t.opaque = allOpaque(surface);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+const Texture* TextureCache::get(const std::string& file, int width, int height) {
+  Size natural = naturalSize(file);
+  if (natural.width <= 0 || natural.height <= 0) return nullptr;
+  Key key{file, 0, 0};
+  if (isSvg(file)) {
+    // One uniform scale for the raster: the larger of the two, snapped to
+    // 1/16 steps of the output scale, so that art drawn at its own size is
+    // exact and a scale tween reuses a few rasters.
+    float s =
+        std::max(static_cast<float>(width) / natural.width, static_cast<float>(height) / natural.height);
+    s = outputScale_ * std::max(1.f / 16, std::round(s / outputScale_ * 16) / 16);
+    int w = std::clamp(static_cast<int>(std::lround(natural.width * s)), 1, kMaxSide);
+    int h = std::clamp(static_cast<int>(std::lround(natural.height * s)), 1, kMaxSide);
+    key = Key{file, w, h};
+  }
+  auto it = textures_.find(key);
+  if (it == textures_.end()) {
+    SDL_Surface* s = load(file, std::get<1>(key), std::get<2>(key));
+    if (!s) return nullptr;
+    Entry e;
+    e.texture = upload(s);
+    e.bytes = static_cast<std::size_t>(s->w) * s->h * 4;
+    SDL_FreeSurface(s);
+    if (!e.texture.texture) {
+      fail(file, SDL_GetError());
+      return nullptr;
+    }
+    bytes_ += e.bytes;
+    it = textures_.emplace(key, e).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second.texture;
+}
+
+void TextureCache::endFrame() {
+  ++frame_;
+  if (bytes_ <= kBudgetBytes) return;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      bytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

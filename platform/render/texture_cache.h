@@ -1,0 +1,75 @@
+// Pictures from the scenes folder as textures of one SDL renderer, cached by
+// file and pixel size. SVG files are rasterised at the size they are drawn
+// at (so nothing is stretched at run time); PNG files are loaded once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Log;
+
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel fully opaque: may be copied without blending
+};
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, std::string scenesDir, Log* log);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The picture's own size in pixels (an SVG's width and height); zero when
+  // the file cannot be read (one warning per file).
+  struct Size {
+    int width = 0, height = 0;
+  };
+  Size naturalSize(const std::string& file);
+
+  // The picture for drawing at about width x height output pixels; null
+  // when the file cannot be read. SVG rasters snap to a few sizes, so a
+  // tweened scale does not rasterise every frame.
+  const Texture* get(const std::string& file, int width, int height);
+
+  // Output pixels per reference pixel: SVG rasters snap to steps of it.
+  void setOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
+
+  // Frees rasters unused for a while once the cache is large.
+  void endFrame();
+  std::size_t size() const { return textures_.size(); }
+
+ private:
+  struct Entry {
+    Texture texture;
+    std::int64_t lastUsed = 0;
+    std::size_t bytes = 0;
+  };
+  using Key = std::tuple<std::string, int, int>;
+  bool isSvg(const std::string& file) const;
+  SDL_Surface* load(const std::string& file, int width, int height);
+  void fail(const std::string& file, const char* why);
+  Texture upload(SDL_Surface* surface);
+
+  SDL_Renderer* renderer_;
+  std::string scenesDir_;
+  Log* log_;
+  std::map<std::string, Size, std::less<>> sizes_;
+  std::map<Key, Entry> textures_;
+  std::set<std::string, std::less<>> failed_;
+  std::int64_t frame_ = 0;
+  std::size_t bytes_ = 0;
+  float outputScale_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/engine.h"
+#include "platform/render/canvas.h"
+
+namespace engine {
+
+namespace {
+
+bool isPhone() {
+  const char* platform = SDL_GetPlatform();
+  return std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine, WindowSettings settings)
+    : engine_(engine), settings_(std::move(settings)), input_(engine.input()) {
+  SdlInput::setHints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("cannot start SDL video (is there a display?): ") + SDL_GetError();
+    return;
+  }
+  // With no display SDL falls back to drawing nowhere; say so instead,
+  // unless that was asked for (SDL_VIDEODRIVER).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error_ = "no display to open a window on (DISPLAY is not set); use --headless, or run under Xvfb";
+    return;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+  if (settings_.fullscreen || isPhone()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings_.width, settings_.height, flags);
+  if (!window_) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, engine_);
+  if (!renderer_->error().empty()) {
+    error_ = renderer_->error();
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  input_.setWindowSize(w, h);
+  input_.setPressFilter([this](Vec2 p) { return renderer_->adverts().press(p); });
+}
+
+GameWindow::~GameWindow() {
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GameWindow::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      closeRequested_ = true;
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      input_.setWindowSize(e.window.data1, e.window.data2);
+    } else {
+      input_.handle(e);
+    }
+  }
+}
+
+double GameWindow::measureFrame() {
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = lastCounter_ == 0 ? 1.0 / 60
+                                : static_cast<double>(now - lastCounter_) /
+                                      static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  return dt > kMaxFrameTime ? kMaxFrameTime : dt;
+}
+
+void GameWindow::drawFrame() {
+  renderer_->draw();
+  if (settings_.showFrameTime) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", frameTime_ * 1000);
+    renderer_->drawCornerText(text);
+  }
+}
+
+void GameWindow::runFrame(double gameDelta, double realDelta) {
+  Uint64 start = SDL_GetPerformanceCounter();
+  input_.applyFrame();
+  engine_.step(gameDelta, realDelta);
+  input_.syncCursor();
+  frameTime_ = frameTime_ == 0 ? realDelta : frameTime_ * 0.9 + realDelta * 0.1;
+  drawFrame();
+  SDL_RenderPresent(sdlRenderer_);
+  // Without vsync (a driver, or a display that has none) hold the pace at
+  // about 60 frames a second, unless a driver sets the pace.
+  if (!vsynced_ && settings_.vsync) {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  }
+}
+
+void GameWindow::redraw() {
+  drawFrame();
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+std::string GameWindow::screenshot(const std::string& path, int& width, int& height) {
+  drawFrame();
+  SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+  std::string err = saveRendererPng(sdlRenderer_, path);
+  SDL_RenderPresent(sdlRenderer_);
+  return err;
+}
+
+}  // namespace engine

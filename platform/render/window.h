@@ -1,0 +1,71 @@
+// The game in a window: SDL's window and renderer, real input, and one
+// frame at a time (hand input over, step the engine, draw, present).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_input.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+struct WindowSettings {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;           // off when a driver sets the pace
+  bool showFrameTime = false;  // --fps
+  std::string title = "Biryani";
+};
+
+class GameWindow {
+ public:
+  GameWindow(Engine& engine, WindowSettings settings);  // check error() afterwards
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  const std::string& error() const { return error_; }
+
+  // Reads every waiting SDL event: input is queued for the next frame,
+  // resizes take effect, a close is noted.
+  void pollEvents();
+  bool closeRequested() const { return closeRequested_; }
+
+  // Real seconds since the last call (the first call: one 60th), capped so
+  // that a stall does not jump the game by seconds.
+  double measureFrame();
+  static constexpr double kMaxFrameTime = 0.1;
+
+  // One frame: input, engine.step, draw, present.
+  void runFrame(double gameDelta, double realDelta);
+  // Draws and presents without stepping (the driver is waiting for a command).
+  void redraw();
+  // A PNG of the whole window as it is drawn now, bars and all; sets the
+  // size taken. The error message, or empty.
+  std::string screenshot(const std::string& path, int& width, int& height);
+
+  Renderer& renderer() { return *renderer_; }
+  SDL_Window* sdlWindow() const { return window_; }
+
+ private:
+  void drawFrame();
+
+  Engine& engine_;
+  WindowSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  SdlInput input_;
+  std::string error_;
+  bool closeRequested_ = false;
+  bool vsynced_ = false;
+  unsigned long long lastCounter_ = 0;
+  double frameTime_ = 0;  // smoothed, for --fps
+};
+
+}  // namespace engine
