@@ -84,7 +84,7 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     }
     window.runFrame(dt, dt);
   });
-  while (!driver.quitting()) {
+  while (!driver.quitting() && !engine.quitRequested()) {
     window.pollEvents();
     if (window.closeRequested()) break;
     if (std::optional<std::string> line = lines.next(15)) {

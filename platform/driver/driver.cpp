@@ -107,7 +107,9 @@ json Driver::handle(std::string_view line) {
 
 int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  // The game may quit by itself (the exit dialog's "no"): the process ends
+  // then, after the reply of the command that led to it.
+  while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << handle(line).dump() << "\n";
     out.flush();
