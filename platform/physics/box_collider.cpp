@@ -15,19 +15,6 @@ float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-class BoundsGroup : public FieldGroup {
- public:
-  explicit BoundsGroup(std::optional<Bounds> b) : b_(b) {}
-  bool present() const override { return b_.has_value(); }
-  void members(FieldVisitor& v) override {
-    v("min", b_->min);
-    v("max", b_->max);
-  }
-
- private:
-  std::optional<Bounds> b_;
-};
-
 }  // namespace
 
 BoxCollider::~BoxCollider() {

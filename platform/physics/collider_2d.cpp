@@ -13,20 +13,6 @@ namespace {
 
 float length2(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Write-only view of optional bounds for the driver: {"min", "max"} or null.
-class BoundsGroup : public FieldGroup {
- public:
-  explicit BoundsGroup(std::optional<Bounds> b) : b_(b) {}
-  bool present() const override { return b_.has_value(); }
-  void members(FieldVisitor& v) override {
-    v("min", b_->min);
-    v("max", b_->max);
-  }
-
- private:
-  std::optional<Bounds> b_;
-};
-
 }  // namespace
 
 Collider2D::Collider2D(Kind kind) : kind_(kind) {}

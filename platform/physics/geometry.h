@@ -1,6 +1,9 @@
 // World-space boxes and rays for collider queries.
 #pragma once
 
+#include <optional>
+
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 
 namespace engine {
@@ -23,6 +26,20 @@ struct Ray {
   Vec3 direction{0, 0, 1};
 
   Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
+// Optional bounds as the driver reports them: {"min", "max"}, or null.
+class BoundsGroup : public FieldGroup {
+ public:
+  explicit BoundsGroup(std::optional<Bounds> b) : b_(b) {}
+  bool present() const override { return b_.has_value(); }
+  void members(FieldVisitor& v) override {
+    v("min", b_->min);
+    v("max", b_->max);
+  }
+
+ private:
+  std::optional<Bounds> b_;
 };
 
 }  // namespace engine

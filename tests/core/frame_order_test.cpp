@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "platform/tween/tweens.h"
+#include "tests/support/call_log.h"
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
 using testing_support::SceneFolder;
-using Calls = std::vector<std::string>;
+using testing_support::calls;
+using testing_support::note;
+using testing_support::Calls;
 
 namespace {
-
-Calls& calls() {
-  static Calls list;
-  return list;
-}
-void note(std::string text) { calls().push_back(std::move(text)); }
 
 // Notes every frame call as "Object:hook"; tests hang extra work on a hook.
 class Probe : public engine::Behaviour {

@@ -10,25 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/call_log.h"
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
 using testing_support::SceneFolder;
-using Calls = std::vector<std::string>;
+using testing_support::calls;
+using testing_support::note;
+using testing_support::indexOf;
+using testing_support::Calls;
 
 namespace {
-
-Calls& calls() {
-  static Calls list;
-  return list;
-}
-void note(std::string text) { calls().push_back(std::move(text)); }
-
-// Index of the first call equal to text, or -1.
-long indexOf(const std::string& text) {
-  auto it = std::find(calls().begin(), calls().end(), text);
-  return it == calls().end() ? -1 : it - calls().begin();
-}
 
 // Notes every lifecycle call as "Object:hook"; tests hang extra work on a hook.
 class Probe : public engine::Behaviour {

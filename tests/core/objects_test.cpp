@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/call_log.h"
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
 using engine::Vec3;
 using testing_support::SceneFolder;
+using testing_support::calls;
 
 namespace {
-
-std::vector<std::string>& calls() {
-  static std::vector<std::string> list;
-  return list;
-}
 
 // Marks an object so findComponent can find it; notes when it is switched.
 class Marker : public engine::Behaviour {

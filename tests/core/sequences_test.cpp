@@ -7,21 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/call_log.h"
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
 using engine::Sequence;
 using testing_support::SceneFolder;
-using Calls = std::vector<std::string>;
+using testing_support::calls;
+using testing_support::note;
+using testing_support::countOf;
+using testing_support::Calls;
 
 namespace {
-
-Calls& calls() {
-  static Calls list;
-  return list;
-}
-void note(std::string text) { calls().push_back(std::move(text)); }
-long countOf(const std::string& text) { return std::count(calls().begin(), calls().end(), text); }
 
 // Notes when a sequence's frame is freed.
 struct Guard {
