@@ -47,7 +47,8 @@ json thousandObjects() {
   json roots = json::array();
   int made = 0;
   for (int g = 0; g < 100; ++g) {
-    json group = {{"name", "group" + std::to_string(g)}, {"position", {g * 0.1, 0, 0}}, {"children", json::array()}};
+    json group = {
+        {"name", "group" + std::to_string(g)}, {"position", {g * 0.1, 0, 0}}, {"children", json::array()}};
     ++made;
     for (int c = 0; c < 9; ++c, ++made) {
       json child = {{"name", "obj" + std::to_string(made)}, {"position", {0, c * 0.1, 0}}};

@@ -28,7 +28,9 @@ class Recorder : public FieldVisitor {
     values.emplace_back(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) v.element(i, *this, name);
   }
-  void visitChoice(std::string_view, int& v, std::span<const std::string_view>) override { values.emplace_back(v); }
+  void visitChoice(std::string_view, int& v, std::span<const std::string_view>) override {
+    values.emplace_back(v);
+  }
 };
 
 class Applier : public FieldVisitor {

@@ -152,9 +152,8 @@ void Engine::applySceneLoad() {
   SceneRequest request = *pendingLoad_;
   pendingLoad_.reset();
   std::string name = std::holds_alternative<int>(request) ? buildOrder_[std::get<int>(request)]
-                                                           : std::get<std::string>(request);
-  if (auto err = openScene(name); !err.empty())
-    log_.warning("could not load scene \"" + name + "\": " + err);
+                                                          : std::get<std::string>(request);
+  if (auto err = openScene(name); !err.empty()) log_.warning("could not load scene \"" + name + "\": " + err);
 }
 
 // ---- objects --------------------------------------------------------------
@@ -342,10 +341,18 @@ View Engine::view() const {
 void Engine::schedule(SequenceEntry& e) {
   e.afterFrame = clock_.frame();
   switch (e.wait.kind) {
-    case WaitRequest::Kind::GameTime: e.until = clock_.time() + e.wait.amount; break;
-    case WaitRequest::Kind::RealTime: e.until = clock_.realTime() + e.wait.amount; break;
-    case WaitRequest::Kind::Frames: e.until = static_cast<double>(clock_.frame()) + e.wait.amount; break;
-    case WaitRequest::Kind::None: e.until = 0; break;
+    case WaitRequest::Kind::GameTime:
+      e.until = clock_.time() + e.wait.amount;
+      break;
+    case WaitRequest::Kind::RealTime:
+      e.until = clock_.realTime() + e.wait.amount;
+      break;
+    case WaitRequest::Kind::Frames:
+      e.until = static_cast<double>(clock_.frame()) + e.wait.amount;
+      break;
+    case WaitRequest::Kind::None:
+      e.until = 0;
+      break;
   }
 }
 
@@ -379,10 +386,17 @@ void Engine::runSequences() {
     // Every wait lasts at least until the next frame, waitFrames(0) included.
     bool due = clock_.frame() > e.afterFrame;
     switch (e.wait.kind) {
-      case WaitRequest::Kind::GameTime: due = due && clock_.time() >= e.until - kTimeEpsilon; break;
-      case WaitRequest::Kind::RealTime: due = due && clock_.realTime() >= e.until - kTimeEpsilon; break;
-      case WaitRequest::Kind::Frames: due = due && static_cast<double>(clock_.frame()) >= e.until; break;
-      case WaitRequest::Kind::None: break;
+      case WaitRequest::Kind::GameTime:
+        due = due && clock_.time() >= e.until - kTimeEpsilon;
+        break;
+      case WaitRequest::Kind::RealTime:
+        due = due && clock_.realTime() >= e.until - kTimeEpsilon;
+        break;
+      case WaitRequest::Kind::Frames:
+        due = due && static_cast<double>(clock_.frame()) >= e.until;
+        break;
+      case WaitRequest::Kind::None:
+        break;
     }
     if (!due) continue;
     dispatch([&] {

@@ -83,7 +83,7 @@ class Engine {
 
   // Objects.
   Object& create(std::string name, Object* parent = nullptr);
-  Object* copy(const Object& original, Object* parent = nullptr);  // with children and components
+  Object* copy(const Object& original, Object* parent = nullptr);         // with children and components
   Object* copyTemplate(std::string_view name, Object* parent = nullptr);  // from resources.json
   const Object* findTemplate(std::string_view name) const;
   void destroy(Object& object);
@@ -122,8 +122,7 @@ class Engine {
   void dispatch(F&& fn) {
     ++dispatchDepth_;
     fn();
-    if (--dispatchDepth_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
-      flushDestroys();
+    if (--dispatchDepth_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty())) flushDestroys();
   }
 
   // Project settings (scenes/project.json) for the modules; physics layers.

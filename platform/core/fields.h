@@ -27,7 +27,7 @@ class ComponentRefBase {
  public:
   virtual ~ComponentRefBase() = default;
   virtual Component* base() const = 0;
-  virtual bool set(Component* c) = 0;  // false when c is of another type
+  virtual bool set(Component* c) = 0;                       // false when c is of another type
   virtual Component* pick(const Object& holder) const = 0;  // first fitting component
 };
 

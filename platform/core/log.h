@@ -19,8 +19,8 @@ class Clock;
 struct TraceEvent {
   double time = 0;
   std::int64_t frame = 0;
-  std::string event;       // "log", "warning", "scene-request", ...
-  nlohmann::json fields;   // the event's own fields, an object
+  std::string event;      // "log", "warning", "scene-request", ...
+  nlohmann::json fields;  // the event's own fields, an object
 };
 
 class Log {

@@ -118,17 +118,13 @@ void Object::setPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->localToWorld().inverse().point(world) : world;
 }
 
-Quat Object::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Object::setRotation(Quat world) {
   localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
 }
 
-Vec3 Object::lossyScale() const {
-  return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Object::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
 
 Component* Object::add(std::string_view typeName) {
   const TypeInfo* info = engine_->registry().find(typeName);

@@ -80,8 +80,8 @@ void PrefStore::open(std::string path, Log* log) {
                     ") and could not be moved to " + aside + ": " + ec.message() +
                     "; starting with an empty store");
     else
-      log_->warning("preference file " + path_ + " is unreadable (" + problem + "); moved it to " +
-                    aside + " and started with an empty store");
+      log_->warning("preference file " + path_ + " is unreadable (" + problem + "); moved it to " + aside +
+                    " and started with an empty store");
   }
 }
 

@@ -74,7 +74,7 @@ class Registry {
     info->name = name;
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->behaviour = std::is_base_of_v<Behaviour, T>;
-    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> builder(*info);
       T::describe(builder);
     }

@@ -118,7 +118,8 @@ class Reader : public FieldVisitor {
     Object* target = resolve_(j->get<std::string>());
     if (!target) fail(object_, field(name), "no object named \"" + j->get<std::string>() + "\"");
     Component* c = v.pick(*target);
-    if (!c) fail(object_, field(name), "object \"" + target->name() + "\" has no component of the right type");
+    if (!c)
+      fail(object_, field(name), "object \"" + target->name() + "\" has no component of the right type");
     v.set(c);
   }
   void visit(std::string_view name, SpriteRef& v) override {
@@ -192,7 +193,7 @@ std::string readJson(const std::string& path, json& doc) {
   return {};
 }
 
-const std::set<std::string> kObjectKeys = {"name",   "tag",   "layer",      "active",  "position",
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
                                            "rotation", "scale", "components", "children", "template"};
 
 }  // namespace
@@ -227,7 +228,8 @@ std::string SceneBuilder::buildSceneFrom(const json& doc, const std::string& pat
   return {};
 }
 
-std::string SceneBuilder::buildTemplates(const std::string& path, std::vector<std::unique_ptr<Object>>& templates) {
+std::string SceneBuilder::buildTemplates(const std::string& path,
+                                         std::vector<std::unique_ptr<Object>>& templates) {
   json doc;
   if (auto err = readJson(path, doc); !err.empty()) return err;
   std::vector<std::unique_ptr<Object>> built;
@@ -384,7 +386,8 @@ void SceneBuilder::fillFields() {
       throw;
     }
     Component::FieldError err = p.component->checkFields();
-    if (!err.message.empty()) fail(p.objectName, std::string(p.component->typeName()) + "." + err.field, err.message);
+    if (!err.message.empty())
+      fail(p.objectName, std::string(p.component->typeName()) + "." + err.field, err.message);
   }
   pending_.clear();
 }

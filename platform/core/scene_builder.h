@@ -21,7 +21,8 @@ class SceneBuilder {
  public:
   explicit SceneBuilder(Engine& engine) : engine_(engine) {}
 
-  std::string buildScene(const std::string& path, std::vector<std::unique_ptr<Object>>& roots, SceneData& data);
+  std::string buildScene(const std::string& path, std::vector<std::unique_ptr<Object>>& roots,
+                         SceneData& data);
   std::string buildTemplates(const std::string& path, std::vector<std::unique_ptr<Object>>& templates);
   // From a document already read (tests and tools).
   std::string buildSceneFrom(const nlohmann::json& doc, const std::string& path,

@@ -10,15 +10,15 @@
 namespace engine {
 
 struct TweenSpec {
-  std::string target;      // object name
-  std::string kind;        // move, localMove, moveX/Y/Z, localMoveX/Y/Z, rotate, localRotate, scale, scaleX/Y/Z
-  Vec3 to{};               // vector kinds
-  float value = 0;         // single-axis kinds
+  std::string target;  // object name
+  std::string kind;    // move, localMove, moveX/Y/Z, localMoveX/Y/Z, rotate, localRotate, scale, scaleX/Y/Z
+  Vec3 to{};           // vector kinds
+  float value = 0;     // single-axis kinds
   bool toIsNumber = false;  // the file gave a number, not a vector
-  float duration = 0;      // seconds; 0 sets the value when the delay ends
-  float delay = 0;         // seconds
-  std::string ease;        // empty: the library default
-  std::string onComplete;  // an operation invoked on the target when it ends
+  float duration = 0;       // seconds; 0 sets the value when the delay ends
+  float delay = 0;          // seconds
+  std::string ease;         // empty: the library default
+  std::string onComplete;   // an operation invoked on the target when it ends
 };
 
 struct TweenGroupSpec {

@@ -17,9 +17,9 @@ class System {
   // Before a scene file is committed: a message that fails the load, or empty.
   virtual std::string checkScene(const SceneData&) const { return {}; }
   virtual void sceneStarted() {}
-  virtual void input() {}      // frame stage 2, after the devices were read
-  virtual void animate() {}    // frame stage 4, after sequences and delayed calls
-  virtual void physics() {}    // frame stage 5
+  virtual void input() {}                   // frame stage 2, after the devices were read
+  virtual void animate() {}                 // frame stage 4, after sequences and delayed calls
+  virtual void physics() {}                 // frame stage 5
   virtual void objectDestroyed(Object&) {}  // the object and its subtree are going
   virtual void quitting() {}
 };

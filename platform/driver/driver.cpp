@@ -50,9 +50,9 @@ struct KeyName {
   const char* name;
   Key key;
 };
-constexpr KeyName kKeys[] = {{"back", Key::Back}, {"delete", Key::Delete}, {"w", Key::W},
-                             {"a", Key::A},       {"s", Key::S},           {"d", Key::D},
-                             {"l", Key::L},       {"lshift", Key::LeftShift}};
+constexpr KeyName kKeys[] = {
+    {"back", Key::Back}, {"delete", Key::Delete}, {"w", Key::W}, {"a", Key::A},
+    {"s", Key::S},       {"d", Key::D},           {"l", Key::L}, {"lshift", Key::LeftShift}};
 
 struct PhaseName {
   const char* name;
@@ -75,7 +75,9 @@ Driver::Driver(Engine& engine) : engine_(engine) {
   addBuiltins();
 }
 
-void Driver::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+void Driver::addCommand(std::string name, Command command) {
+  commands_[std::move(name)] = std::move(command);
+}
 
 void Driver::stepFrame() { runFrame_(); }
 
@@ -138,7 +140,8 @@ json Driver::describe(const Object& o) const {
   j["name"] = o.name();
   j["tag"] = o.tag();
   const auto& layers = engine_.layers();
-  j["layer"] = o.layer() >= 0 && o.layer() < static_cast<int>(layers.size()) ? json(layers[o.layer()]) : json(o.layer());
+  j["layer"] = o.layer() >= 0 && o.layer() < static_cast<int>(layers.size()) ? json(layers[o.layer()])
+                                                                             : json(o.layer());
   j["active"] = o.activeSelf();
   j["activeInHierarchy"] = o.activeInHierarchy();
   j["position"] = vec(o.position());
@@ -165,7 +168,8 @@ void Driver::addBuiltins() {
   // ---- stepping
   addCommand("step", [this](const json& r, json&) {
     double frames = numberOr(r, "frames", 1);
-    if (frames < 0 || frames != std::floor(frames)) throw DriverError("\"frames\" must be a whole number >= 0");
+    if (frames < 0 || frames != std::floor(frames))
+      throw DriverError("\"frames\" must be a whole number >= 0");
     for (long i = 0; i < static_cast<long>(frames) && !engine_.quitRequested(); ++i) stepFrame();
   });
   addCommand("run", [this](const json& r, json&) {
@@ -250,7 +254,8 @@ void Driver::addBuiltins() {
     Vec2 from = toScreen(require(r, "from"), r);
     Vec2 to = toScreen(require(r, "to"), r);
     double frames = numberOr(r, "frames", 10);
-    if (frames < 1 || frames != std::floor(frames)) throw DriverError("\"frames\" must be a whole number >= 1");
+    if (frames < 1 || frames != std::floor(frames))
+      throw DriverError("\"frames\" must be a whole number >= 1");
     engine_.input().setPointer(true, from);
     stepFrame();
     int n = static_cast<int>(frames);
@@ -293,7 +298,8 @@ void Driver::addBuiltins() {
     json list = json::array();
     engine_.forEachObject([&](Object& o) {
       if (!tag.empty() && o.tag() != tag) return;
-      list.push_back({{"name", o.name()}, {"active", o.activeInHierarchy()}, {"position", vec(o.position())}});
+      list.push_back(
+          {{"name", o.name()}, {"active", o.activeInHierarchy()}, {"position", vec(o.position())}});
     });
     reply["objects"] = list;
   });

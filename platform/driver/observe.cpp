@@ -48,7 +48,9 @@ class JsonWriter : public FieldVisitor {
   }
 
  private:
-  void put(std::string_view name, json value) { out_[element_ ? std::string() : std::string(name)] = std::move(value); }
+  void put(std::string_view name, json value) {
+    out_[element_ ? std::string() : std::string(name)] = std::move(value);
+  }
   json& out_;
   bool element_ = false;
 };

@@ -19,30 +19,37 @@ float outBounce(float t) {
 }
 
 constexpr std::pair<std::string_view, Ease> kNames[] = {
-    {"linear", Ease::Linear},       {"inQuad", Ease::InQuad},       {"outQuad", Ease::OutQuad},
-    {"inOutQuad", Ease::InOutQuad}, {"outCubic", Ease::OutCubic},   {"inOutSine", Ease::InOutSine},
-    {"inBack", Ease::InBack},       {"outBack", Ease::OutBack},     {"outBounce", Ease::OutBounce},
+    {"linear", Ease::Linear},       {"inQuad", Ease::InQuad},     {"outQuad", Ease::OutQuad},
+    {"inOutQuad", Ease::InOutQuad}, {"outCubic", Ease::OutCubic}, {"inOutSine", Ease::InOutSine},
+    {"inBack", Ease::InBack},       {"outBack", Ease::OutBack},   {"outBounce", Ease::OutBounce},
 };
 
 }  // namespace
 
 float applyEase(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::OutCubic: {
       float u = t - 1;
       return u * u * u + 1;
     }
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::InBack:
+      return t * t * ((kBack + 1) * t - kBack);
     case Ease::OutBack: {
       float u = t - 1;
       return u * u * ((kBack + 1) * u + kBack) + 1;
     }
-    case Ease::OutBounce: return outBounce(t);
+    case Ease::OutBounce:
+      return outBounce(t);
   }
   return t;
 }

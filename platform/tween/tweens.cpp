@@ -15,13 +15,20 @@ struct KindName {
 };
 
 const std::map<std::string, KindName, std::less<>> kKinds = {
-    {"move", {TweenKind::Move, 0}},           {"localMove", {TweenKind::LocalMove, 0}},
-    {"moveX", {TweenKind::MoveAxis, 0}},      {"moveY", {TweenKind::MoveAxis, 1}},
-    {"moveZ", {TweenKind::MoveAxis, 2}},      {"localMoveX", {TweenKind::LocalMoveAxis, 0}},
-    {"localMoveY", {TweenKind::LocalMoveAxis, 1}}, {"localMoveZ", {TweenKind::LocalMoveAxis, 2}},
-    {"rotate", {TweenKind::Rotate, 0}},       {"localRotate", {TweenKind::LocalRotate, 0}},
-    {"scale", {TweenKind::Scale, 0}},         {"scaleX", {TweenKind::ScaleAxis, 0}},
-    {"scaleY", {TweenKind::ScaleAxis, 1}},    {"scaleZ", {TweenKind::ScaleAxis, 2}},
+    {"move", {TweenKind::Move, 0}},
+    {"localMove", {TweenKind::LocalMove, 0}},
+    {"moveX", {TweenKind::MoveAxis, 0}},
+    {"moveY", {TweenKind::MoveAxis, 1}},
+    {"moveZ", {TweenKind::MoveAxis, 2}},
+    {"localMoveX", {TweenKind::LocalMoveAxis, 0}},
+    {"localMoveY", {TweenKind::LocalMoveAxis, 1}},
+    {"localMoveZ", {TweenKind::LocalMoveAxis, 2}},
+    {"rotate", {TweenKind::Rotate, 0}},
+    {"localRotate", {TweenKind::LocalRotate, 0}},
+    {"scale", {TweenKind::Scale, 0}},
+    {"scaleX", {TweenKind::ScaleAxis, 0}},
+    {"scaleY", {TweenKind::ScaleAxis, 1}},
+    {"scaleZ", {TweenKind::ScaleAxis, 2}},
 };
 
 bool singleAxis(TweenKind k) {
@@ -73,7 +80,9 @@ TweenHandle Tweens::moveLocalAxis(Object& o, int axis, float to, float d) {
   return add(o, TweenKind::LocalMoveAxis, {to, to, to}, axis, d);
 }
 TweenHandle Tweens::rotate(Object& o, Vec3 e, float d) { return add(o, TweenKind::Rotate, e, 0, d); }
-TweenHandle Tweens::rotateLocal(Object& o, Vec3 e, float d) { return add(o, TweenKind::LocalRotate, e, 0, d); }
+TweenHandle Tweens::rotateLocal(Object& o, Vec3 e, float d) {
+  return add(o, TweenKind::LocalRotate, e, 0, d);
+}
 TweenHandle Tweens::scale(Object& o, Vec3 to, float d) { return add(o, TweenKind::Scale, to, 0, d); }
 TweenHandle Tweens::scaleAxis(Object& o, int axis, float to, float d) {
   return add(o, TweenKind::ScaleAxis, {to, to, to}, axis, d);
@@ -105,13 +114,23 @@ void Tweens::begin(Tween& t) {
   t.started = true;
   switch (t.kind) {
     case TweenKind::Move:
-    case TweenKind::MoveAxis: t.fromVec = o.position(); break;
+    case TweenKind::MoveAxis:
+      t.fromVec = o.position();
+      break;
     case TweenKind::LocalMove:
-    case TweenKind::LocalMoveAxis: t.fromVec = o.localPosition(); break;
-    case TweenKind::Rotate: t.fromRot = o.rotation(); break;
-    case TweenKind::LocalRotate: t.fromRot = o.localRotation(); break;
+    case TweenKind::LocalMoveAxis:
+      t.fromVec = o.localPosition();
+      break;
+    case TweenKind::Rotate:
+      t.fromRot = o.rotation();
+      break;
+    case TweenKind::LocalRotate:
+      t.fromRot = o.localRotation();
+      break;
     case TweenKind::Scale:
-    case TweenKind::ScaleAxis: t.fromVec = o.localScale(); break;
+    case TweenKind::ScaleAxis:
+      t.fromVec = o.localScale();
+      break;
   }
 }
 
@@ -127,7 +146,9 @@ void Tweens::apply(Tween& t, float k, bool done) {
   };
   Quat turned = done ? t.toRot : Quat::slerp(t.fromRot, t.toRot, k);
   switch (t.kind) {
-    case TweenKind::Move: o.setPosition(mixed()); break;
+    case TweenKind::Move:
+      o.setPosition(mixed());
+      break;
     case TweenKind::MoveAxis: {
       // Only the tweened axis is written, so other motion of the object stays.
       Vec3 p = o.position();
@@ -136,7 +157,9 @@ void Tweens::apply(Tween& t, float k, bool done) {
       o.setPosition(p);
       break;
     }
-    case TweenKind::LocalMove: o.setLocalPosition(mixed()); break;
+    case TweenKind::LocalMove:
+      o.setLocalPosition(mixed());
+      break;
     case TweenKind::LocalMoveAxis: {
       Vec3 p = o.localPosition();
       Vec3 m = mixed();
@@ -144,9 +167,15 @@ void Tweens::apply(Tween& t, float k, bool done) {
       o.setLocalPosition(p);
       break;
     }
-    case TweenKind::Rotate: o.setRotation(turned); break;
-    case TweenKind::LocalRotate: o.setLocalRotation(turned); break;
-    case TweenKind::Scale: o.setLocalScale(mixed()); break;
+    case TweenKind::Rotate:
+      o.setRotation(turned);
+      break;
+    case TweenKind::LocalRotate:
+      o.setLocalRotation(turned);
+      break;
+    case TweenKind::Scale:
+      o.setLocalScale(mixed());
+      break;
     case TweenKind::ScaleAxis: {
       Vec3 s = o.localScale();
       Vec3 m = mixed();

@@ -46,11 +46,11 @@ class Tweens : public System {
 
   TweenHandle move(Object& o, Vec3 to, float duration);
   TweenHandle moveLocal(Object& o, Vec3 to, float duration);
-  TweenHandle moveAxis(Object& o, int axis, float to, float duration);       // world x = 0, y = 1, z = 2
+  TweenHandle moveAxis(Object& o, int axis, float to, float duration);  // world x = 0, y = 1, z = 2
   TweenHandle moveLocalAxis(Object& o, int axis, float to, float duration);
-  TweenHandle rotate(Object& o, Vec3 euler, float duration);       // world, the shortest way
+  TweenHandle rotate(Object& o, Vec3 euler, float duration);  // world, the shortest way
   TweenHandle rotateLocal(Object& o, Vec3 euler, float duration);
-  TweenHandle scale(Object& o, Vec3 to, float duration);           // local scale
+  TweenHandle scale(Object& o, Vec3 to, float duration);  // local scale
   TweenHandle scaleAxis(Object& o, int axis, float to, float duration);
   TweenHandle scaleX(Object& o, float to, float duration) { return scaleAxis(o, 0, to, duration); }
 

@@ -14,10 +14,10 @@
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
-using testing_support::SceneFolder;
 using testing_support::calls;
-using testing_support::note;
 using testing_support::Calls;
+using testing_support::note;
+using testing_support::SceneFolder;
 
 namespace {
 

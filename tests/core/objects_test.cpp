@@ -13,8 +13,8 @@
 
 using engine::Object;
 using engine::Vec3;
-using testing_support::SceneFolder;
 using testing_support::calls;
+using testing_support::SceneFolder;
 
 namespace {
 

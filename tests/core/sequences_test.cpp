@@ -12,11 +12,11 @@
 
 using engine::Object;
 using engine::Sequence;
-using testing_support::SceneFolder;
 using testing_support::calls;
-using testing_support::note;
-using testing_support::countOf;
 using testing_support::Calls;
+using testing_support::countOf;
+using testing_support::note;
+using testing_support::SceneFolder;
 
 namespace {
 

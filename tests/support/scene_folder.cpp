@@ -49,9 +49,10 @@ void SceneFolder::writeResources(const nlohmann::json& templates) {
 
 void SceneFolder::writeSvg(const std::string& relative, int width, int height) {
   writeFile(relative, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-                          "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
-                          " " + std::to_string(height) + "\"><rect width=\"" + std::to_string(width) +
-                          "\" height=\"" + std::to_string(height) + "\" fill=\"#f80\"/></svg>\n");
+                          "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                          std::to_string(width) + " " + std::to_string(height) + "\"><rect width=\"" +
+                          std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                          "\" fill=\"#f80\"/></svg>\n");
 }
 
 void SceneFolder::writeBuild() { writeFile("build.json", nlohmann::json{{"scenes", build_}}.dump()); }

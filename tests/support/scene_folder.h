@@ -23,7 +23,7 @@ class SceneFolder {
   // Writes NAME.json and adds NAME to the build order (in call order).
   void addScene(const std::string& name, const nlohmann::json& scene, bool inBuildOrder = true);
   void writeFile(const std::string& relative, const std::string& text);
-  void writeProject(const nlohmann::json& project);  // project.json
+  void writeProject(const nlohmann::json& project);      // project.json
   void writeResources(const nlohmann::json& templates);  // {"templates": [...]}
   // A plain SVG rectangle of the given pixel size, for sprite fields.
   void writeSvg(const std::string& relative, int width, int height);
