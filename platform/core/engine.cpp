@@ -128,6 +128,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
 
   sceneName_ = data.name;
   sceneIndex_ = index;
+  mainCamera_ = nullptr;
   sceneData_ = std::move(data);
   clock_.markSceneLoaded();
   log_.record("scene-start", {{"scene", sceneName_}, {"index", sceneIndex_}});
@@ -318,18 +319,14 @@ std::vector<Object*> Engine::findWithTag(std::string_view tag) const {
   return out;
 }
 
-void Engine::forEachObject(const std::function<void(Object&)>& fn) const {
-  std::function<void(Object&)> walk = [&](Object& o) {
-    if (!o.alive()) return;
-    fn(o);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-  };
-  for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
-}
-
 View Engine::view() const {
   View v;
-  if (Camera* cam = findComponent<Camera>()) {
+  Camera* cam = mainCamera_.get();
+  if (!cam || !cam->isActiveAndEnabled()) {
+    cam = findComponent<Camera>();
+    mainCamera_ = cam;
+  }
+  if (cam) {
     v.position = cam->object().position();
     v.halfHeight = cam->halfHeight;
   }
@@ -451,22 +448,25 @@ void Engine::runDelayedCalls() {
 
 // ---- the frame ------------------------------------------------------------
 
-std::vector<Component*> Engine::activeComponents() const {
-  std::vector<Component*> out;
-  out.reserve(scratch_.capacity());
-  std::function<void(Object&)> walk = [&](Object& o) {
-    if (!o.active_ || !o.alive()) return;
-    for (auto& c : o.components_)
-      if (c->enabled_ && c->alive()) out.push_back(c.get());
-    for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-  };
+namespace {
+
+void collectEnabled(const Object& o, std::vector<Component*>& out) {
+  if (!o.activeSelf() || !o.alive()) return;
+  for (auto& c : o.components())
+    if (c->enabled() && c->alive()) out.push_back(c.get());
+  for (std::size_t i = 0; i < o.childCount(); ++i) collectEnabled(*o.children()[i], out);
+}
+
+}  // namespace
+
+void Engine::collectActive(std::vector<Component*>& out) const {
+  out.clear();  // keeps its capacity from frame to frame
   for (std::size_t i = 0; i < roots_.size(); ++i)
-    if (roots_[i]->inScene_) walk(*roots_[i]);
-  return out;
+    if (roots_[i]->inScene_) collectEnabled(*roots_[i], out);
 }
 
 void Engine::callStartsAndUpdates() {
-  scratch_ = activeComponents();
+  collectActive(scratch_);
   for (Component* c : scratch_) {
     if (c->started_ || !c->alive() || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
@@ -477,7 +477,7 @@ void Engine::callStartsAndUpdates() {
 }
 
 void Engine::callLateUpdates() {
-  scratch_ = activeComponents();
+  collectActive(scratch_);
   for (Component* c : scratch_)
     if (c->started_ && c->alive() && c->isActiveAndEnabled()) dispatch([c] { c->lateUpdate(); });
 }
@@ -504,7 +504,7 @@ void Engine::step(double gameDelta, double realDelta) {
 void Engine::quit() {
   if (quitDone_) return;
   quitDone_ = true;
-  scratch_ = activeComponents();
+  collectActive(scratch_);
   for (Component* c : scratch_)
     if (c->alive()) dispatch([c] { c->onApplicationQuit(); });
   for (auto& s : systems_) s->quitting();

@@ -97,7 +97,8 @@ class Engine {
   std::vector<T*> findComponents() const;
   const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
   // Every live object, depth first in scene order.
-  void forEachObject(const std::function<void(Object&)>& fn) const;
+  template <class F>
+  void forEachObject(F&& fn) const;
 
   // The main camera: the first Camera of the scene, or a default view.
   View view() const;
@@ -160,10 +161,11 @@ class Engine {
   void runDelayedCalls();
   void callLateUpdates();
   void schedule(SequenceEntry& e);
-  std::vector<Component*> activeComponents() const;
+  void collectActive(std::vector<Component*>& out) const;
   void awakeTree(Object& root);
   void installScene(std::vector<std::unique_ptr<Object>> roots, SceneData data, int index);
   std::vector<Component*> scratch_;
+  mutable Ref<Camera> mainCamera_;  // found once, looked up again when it goes
   SequenceEntry* running_ = nullptr;
 
   EngineSettings settings_;
@@ -216,6 +218,21 @@ S* Engine::system() const {
   for (std::size_t i = 0; i < systems_.size(); ++i)
     if (systemTypes_[i] == std::type_index(typeid(S))) return static_cast<S*>(systems_[i].get());
   return nullptr;
+}
+
+namespace detail {
+template <class F>
+void walkLive(Object& o, F& fn) {
+  if (!o.alive()) return;
+  fn(o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) walkLive(*o.children()[i], fn);
+}
+}  // namespace detail
+
+template <class F>
+void Engine::forEachObject(F&& fn) const {
+  // By index: a handler may add objects while the tree is walked.
+  for (std::size_t i = 0; i < roots_.size(); ++i) detail::walkLive(*roots_[i], fn);
 }
 
 template <class T>

@@ -41,20 +41,32 @@ void EventSystem::sceneStarted() {
   layout();
 }
 
+namespace {
+
+void layoutTree(Object& o, const View& view) {
+  if (!o.alive() || !o.activeSelf()) return;
+  for (auto& c : o.components()) {
+    if (!c->alive() || !c->enabled()) continue;
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+      canvas->follow(view);
+    else if (auto* scroll = dynamic_cast<ScrollView*>(c.get()))
+      scroll->layout();
+    else if (auto* slider = dynamic_cast<Slider*>(c.get()))
+      slider->layout();
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) layoutTree(*o.children()[i], view);
+}
+
+}  // namespace
+
 void EventSystem::layout() {
+  // The UI lives under canvases on root objects, so the rest of the scene
+  // (often most of it) is not walked every frame.
   View view = engine_.view();
-  engine_.forEachObject([&](Object& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components()) {
-      if (!c->alive() || !c->enabled()) continue;
-      if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
-        canvas->follow(view);
-      else if (auto* scroll = dynamic_cast<ScrollView*>(c.get()))
-        scroll->layout();
-      else if (auto* slider = dynamic_cast<Slider*>(c.get()))
-        slider->layout();
-    }
-  });
+  for (std::size_t i = 0; i < engine_.roots().size(); ++i) {
+    Object& root = *engine_.roots()[i];
+    if (root.alive() && root.activeInHierarchy() && root.get<Canvas>()) layoutTree(root, view);
+  }
 }
 
 void EventSystem::input() {
