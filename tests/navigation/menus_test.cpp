@@ -2,6 +2,8 @@
 // game's own scenes with clicks and keys sent through the driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
 #include "platform/driver/driver.h"
@@ -121,7 +123,9 @@ TEST_F(Played, BackKeySlidesTheDialogInAndTheMenuButtonsStopReacting) {
   run(0.25);
   float midway = object("ExitDialog").position().x;
   EXPECT_GT(midway, -10);
-  run(0.25);
+  run(0.1);  // ease-out-back: past the target first, then it settles
+  EXPECT_GT(object("ExitDialog").position().x, 0.5f);
+  run(0.15);
   EXPECT_FLOAT_EQ(object("ExitDialog").position().x, 0);
   EXPECT_EQ(engine_->sceneName(), "MainMenu");
   EXPECT_TRUE(eventsOf(*engine_, "scene-request").empty());
@@ -145,8 +149,15 @@ TEST_F(Played, CloseAndYesSlideTheDialogOut_YesOpensTheStorePage_NoQuits) {
     back(1);
     run(0.6);
     click(answer);
-    run(0.6);
     std::string a = answer;
+    float lowest = object("ExitDialog").position().x;
+    for (int frame = 0; frame < 36; ++frame) {
+      send({{"cmd", "step"}});
+      lowest = std::min(lowest, object("ExitDialog").position().x);
+    }
+    if (a != "no") {
+      EXPECT_LT(lowest, -10.5f) << a << ": ease-out-back overshoots on the way out";
+    }
     if (a == "no") {
       EXPECT_FALSE(eventsOf(*engine_, "quit").empty());
       EXPECT_TRUE(engine_->quitRequested());
@@ -187,6 +198,7 @@ TEST_F(Played, PauseSwitchesTheButtonsAtOnceAndGrowsThePanelAfterHalfASecond) {
   engine::Vec3 growing = panelAt(0.75);
   EXPECT_GT(growing.x, 0.2f);
   EXPECT_FLOAT_EQ(growing.x, growing.y);
+  EXPECT_GT(panelAt(0.85).x, 1.05f);  // ease-out-back overshoots, then settles
   engine::Vec3 shown = panelAt(1.0);
   EXPECT_EQ(shown, (engine::Vec3{1, 1, 1}));
   EXPECT_EQ(engine_->sceneName(), "Mixing");  // pausing only shows the panel
