@@ -41,11 +41,7 @@ class AudioSourceTest : public ::testing::Test {
     folder.writeFile("sounds/pop.wav", media_test::wavBytes(0.5));
   }
   std::unique_ptr<engine::Engine> open(std::vector<json> objects) {
-    folder.addScene("Sounds", {{"objects", json(objects)}});
-    auto e = makeEngine(folder);
-    std::string err = e->openScene("Sounds");
-    EXPECT_EQ(err, "");
-    return e;
+    return testing_support::openObjects(folder, "Sounds", objects);
   }
   static engine::AudioSource& sourceOf(engine::Engine& e, const std::string& name) {
     return *e.find(name)->get<engine::AudioSource>();

@@ -20,11 +20,7 @@ namespace {
 class LineTest : public ::testing::Test {
  protected:
   std::unique_ptr<engine::Engine> open(std::vector<json> objects) {
-    folder.addScene("Lines", {{"objects", json(objects)}});
-    auto e = makeEngine(folder);
-    std::string err = e->openScene("Lines");
-    EXPECT_EQ(err, "");
-    return e;
+    return testing_support::openObjects(folder, "Lines", objects);
   }
   SceneFolder folder;
 };

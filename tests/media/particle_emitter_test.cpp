@@ -23,11 +23,7 @@ json emitter(const std::string& name, json fields, json position = {0, 0}) {
 class EmitterTest : public ::testing::Test {
  protected:
   std::unique_ptr<engine::Engine> open(std::vector<json> objects) {
-    folder.addScene("Fx", {{"objects", json(objects)}});
-    auto e = makeEngine(folder);
-    std::string err = e->openScene("Fx");
-    EXPECT_EQ(err, "");
-    return e;
+    return testing_support::openObjects(folder, "Fx", objects);
   }
   static engine::ParticleEmitter& emitterOf(engine::Engine& e, const std::string& name) {
     return *e.find(name)->get<engine::ParticleEmitter>();

@@ -72,6 +72,15 @@ std::unique_ptr<engine::Engine> makeEngine(const SceneFolder& folder, EngineOpti
   return e;
 }
 
+std::unique_ptr<engine::Engine> openObjects(SceneFolder& folder, const std::string& scene,
+                                            const std::vector<nlohmann::json>& objects,
+                                            EngineOptions options) {
+  folder.addScene(scene, {{"objects", objects}});
+  auto e = makeEngine(folder, options);
+  EXPECT_EQ(e->openScene(scene), "");
+  return e;
+}
+
 void runFor(engine::Engine& engine, double seconds) {
   double end = engine.clock().time() + seconds;
   while (engine.clock().time() < end - engine::kTimeEpsilon) engine.step();

@@ -43,6 +43,12 @@ struct EngineOptions {
 // its project read. The store is in memory unless a test opens a file.
 std::unique_ptr<engine::Engine> makeEngine(const SceneFolder& folder, EngineOptions options = {});
 
+// Writes a scene of these objects, makes an engine over the folder and opens
+// the scene (a test failure when it does not load).
+std::unique_ptr<engine::Engine> openObjects(SceneFolder& folder, const std::string& scene,
+                                            const std::vector<nlohmann::json>& objects,
+                                            EngineOptions options = {});
+
 // Steps whole frames until the game time has advanced by the given seconds.
 void runFor(engine::Engine& engine, double seconds);
 
