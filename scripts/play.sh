@@ -8,5 +8,5 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$here/build/biryani" "$@"
 fi
-echo "play: no display found; running headless for 20 seconds of game time"
-exec "$here/build/biryani" --headless --seconds 20 "$@"
+echo "play: no display found; running headless for 20 seconds of game time, printing the trace"
+exec "$here/build/biryani" --headless --seconds 20 --trace /dev/stdout "$@"
