@@ -11,6 +11,7 @@
 
 #include "platform/tween/tweens.h"
 #include "tests/support/call_log.h"
+#include "tests/support/lifecycle_probe.h"
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
@@ -22,42 +23,15 @@ using testing_support::SceneFolder;
 namespace {
 
 // Notes every frame call as "Object:hook"; tests hang extra work on a hook.
-class Probe : public engine::Behaviour {
+class Probe : public testing_support::LifecycleProbe<Probe> {
  public:
-  std::map<std::string, std::function<void(Probe&)>> on;
-
   static void describe(engine::TypeBuilder<Probe>& t) { t.op("Ding", &Probe::Ding).op("Done", &Probe::Done); }
 
-  void awake() override { hook("awake"); }
-  void onEnable() override { hook("onEnable"); }
-  void start() override { hook("start"); }
-  void update() override { hook("update"); }
-  void lateUpdate() override { hook("lateUpdate"); }
-  void onDisable() override { hook("onDisable"); }
-  void onDestroy() override { hook("onDestroy"); }
   void Ding() { hook("delayed call"); }
   void Done() { hook("tween done"); }
   engine::Sequence Next() {
     co_await engine::nextFrame();
     hook("sequence");
-  }
-
-  using Behaviour::clock;
-  using Behaviour::destroy;
-  using Behaviour::find;
-  using Behaviour::input;
-  using Behaviour::invokeLater;
-  using Behaviour::loadScene;
-  using Behaviour::prefs;
-  using Behaviour::startSequence;
-
- private:
-  void hook(const std::string& what) {
-    note(object().name() + ":" + what);
-    auto it = on.find(what);
-    if (it == on.end()) return;
-    auto fn = it->second;  // the work may change the table
-    fn(*this);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/call_log.h"
+#include "tests/support/lifecycle_probe.h"
 #include "tests/support/scene_folder.h"
 
 using engine::Object;
@@ -23,12 +24,11 @@ using testing_support::SceneFolder;
 namespace {
 
 // Notes every lifecycle call as "Object:hook"; tests hang extra work on a hook.
-class Probe : public engine::Behaviour {
+class Probe : public testing_support::LifecycleProbe<Probe> {
  public:
   int score = 10;
   std::string label = "probe";
   int updates = 0;
-  std::map<std::string, std::function<void(Probe&)>> on;
 
   void fields(engine::FieldVisitor& v) override {
     v("score", score);
@@ -38,35 +38,14 @@ class Probe : public engine::Behaviour {
     t.op("Act", &Probe::Act).sequence("Later", &Probe::Later);
   }
 
-  void awake() override { hook("awake"); }
-  void onEnable() override { hook("onEnable"); }
-  void start() override { hook("start"); }
   void update() override {
     ++updates;
-    hook("update");
+    LifecycleProbe::update();
   }
-  void lateUpdate() override { hook("lateUpdate"); }
-  void onDisable() override { hook("onDisable"); }
-  void onDestroy() override { hook("onDestroy"); }
   void Act() { hook("Act"); }
   engine::Sequence Later() {
     co_await engine::nextFrame();
     hook("sequence");
-  }
-
-  using Behaviour::destroy;
-  using Behaviour::find;
-  using Behaviour::invokeLater;
-  using Behaviour::loadScene;
-  using Behaviour::startSequence;
-
- private:
-  void hook(const std::string& what) {
-    note(object().name() + ":" + what);
-    auto it = on.find(what);
-    if (it == on.end()) return;
-    auto fn = it->second;  // the work may change the table
-    fn(*this);
   }
 };
 
