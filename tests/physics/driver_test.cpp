@@ -85,7 +85,7 @@ TEST(PhysicsDriver, RaycastAndPickCommands) {
       {R"({"cmd":"raycast2d","origin":[0],"direction":[1,0]})", "field \"origin\" must be [x, y]"},
       {R"({"cmd":"raycast2d","origin":[0,0]})", "missing field \"direction\""},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1,0],"distance":-2})",
-       "\"distance\" must be a number >= 0"},
+       "field \"distance\" must be a number from 0 to 1000000"},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1,0],"layers":["Nope"]})",
        "no layer named \"Nope\""},
       {R"({"cmd":"pick","x":"left","y":0})", "must be a number"},
