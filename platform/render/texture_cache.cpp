@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_path.h"
 #include "platform/sprites/sprite_size.h"
 
 namespace engine {
@@ -54,6 +55,10 @@ void TextureCache::fail(const std::string& file, const char* why) {
 }
 
 SDL_Surface* TextureCache::load(const std::string& file, int width, int height) {
+  if (std::string why = whyOutsideScenes(scenesDir_, file); !why.empty()) {
+    fail(file, why.c_str());
+    return nullptr;
+  }
   std::string path = scenesDir_ + "/" + file;
   SDL_Surface* s = nullptr;
   if (isSvg(file) && width > 0 && height > 0) {
@@ -77,7 +82,8 @@ SDL_Surface* TextureCache::load(const std::string& file, int width, int height) 
 TextureCache::Size TextureCache::naturalSize(const std::string& file) {
   if (auto it = sizes_.find(file); it != sizes_.end()) return it->second;
   // From the file's header: no need to rasterise a picture to learn its size.
-  SizeResult read = readSpriteSize(scenesDir_ + "/" + file);
+  std::string outside = whyOutsideScenes(scenesDir_, file);
+  SizeResult read = outside.empty() ? readSpriteSize(scenesDir_ + "/" + file) : SizeResult{{}, outside};
   Size size;
   if (read.ok())
     size = {static_cast<int>(std::lround(read.size.width)), static_cast<int>(std::lround(read.size.height))};

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/core/scene_path.h"
+
 namespace engine {
 
 const SpriteCatalog::ImageEntry& SpriteCatalog::file(std::string_view path) {
@@ -9,7 +11,9 @@ const SpriteCatalog::ImageEntry& SpriteCatalog::file(std::string_view path) {
   if (it != images_.end()) return it->second;
   ImageEntry entry;
   entry.image.file = std::string(path);
-  SizeResult size = readSpriteSize((std::filesystem::path(dir_) / path).string());
+  std::string outside = whyOutsideScenes(dir_, path);
+  SizeResult size = outside.empty() ? readSpriteSize((std::filesystem::path(dir_) / path).string())
+                                    : SizeResult{{}, outside};
   entry.image.pixels = size.size;
   entry.error = size.error;
   return images_.emplace(std::string(path), std::move(entry)).first->second;
@@ -41,6 +45,8 @@ const SpriteCollection* SpriteCatalog::collection(std::string_view path, std::st
     std::string p(path);
     if (!p.ends_with(".json")) {
       entry.error = "\"" + p + "\" is not a collection file (.json)";
+    } else if (std::string outside = whyOutsideScenes(dir_, p); !outside.empty()) {
+      entry.error = outside;
     } else {
       auto made = std::make_unique<SpriteCollection>();
       entry.error = SpriteCollection::load(
