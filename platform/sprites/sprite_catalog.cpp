@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_path.h"
 
 namespace engine {
@@ -15,7 +16,13 @@ const SpriteCatalog::ImageEntry& SpriteCatalog::file(std::string_view path) {
   SizeResult size = outside.empty() ? readSpriteSize((std::filesystem::path(dir_) / path).string())
                                     : SizeResult{{}, outside};
   entry.image.pixels = size.size;
-  entry.error = size.error;
+  if (size.refused) {
+    // Drawn empty: the scene still loads.
+    if (log_) log_->warning("sprite \"" + std::string(path) + "\" is refused (" + size.error + "); it is drawn empty");
+    entry.refused = true;
+  } else {
+    entry.error = size.error;
+  }
   return images_.emplace(std::string(path), std::move(entry)).first->second;
 }
 
@@ -23,6 +30,7 @@ const SpriteImage* SpriteCatalog::image(std::string_view ref, std::string* error
   std::size_t hash = ref.find('#');
   if (hash == std::string_view::npos) {
     const ImageEntry& e = file(ref);
+    if (e.refused) return nullptr;
     if (e.error.empty()) return &e.image;
     if (error) *error = "sprite \"" + std::string(ref) + "\": " + e.error;
     return nullptr;
