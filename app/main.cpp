@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/monkey.h"
 #include "platform/platform.h"
 #include "platform/render/line_reader.h"
 #include "platform/render/mixer_audio.h"
@@ -39,6 +40,21 @@ std::string defaultPrefsPath() {
 void addCommands(engine::Driver& driver) {
   engine::installPlatformCommands(driver);
   game::registerGameCommands(driver);
+}
+
+// Random play with the invariants checked every frame; exit 1 names a broken one.
+int runMonkey(engine::Engine& engine, const app::Options& options, const std::string& prefsPath) {
+  engine::Driver driver(engine);
+  addCommands(driver);
+  engine::MonkeySettings settings;
+  settings.seconds = options.monkey;
+  settings.seed = options.seed;
+  settings.prefsPath = prefsPath;
+  engine::Monkey monkey(driver, settings);
+  engine::MonkeyResult result = monkey.run();
+  if (!engine.quitRequested()) engine.quit();
+  std::printf("%s\n", result.summary(settings).c_str());
+  return result.broken.empty() ? 0 : 1;
 }
 
 int runHeadless(engine::Engine& engine, const app::Options& options) {
@@ -89,7 +105,7 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     if (window.closeRequested()) break;
     if (std::optional<std::string> line = lines.next(15)) {
       if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
-      std::cout << driver.handle(*line).dump() << "\n";
+      std::cout << driver.reply(*line) << "\n";
       std::cout.flush();
       continue;
     }
@@ -180,7 +196,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: %s\n", err.c_str());
     return 1;
   }
-  engine.prefs().open(options.prefs.empty() ? defaultPrefsPath() : options.prefs, &engine.log());
+  std::string prefsPath = options.prefs.empty() ? defaultPrefsPath() : options.prefs;
+  engine.prefs().open(prefsPath, &engine.log());
 
   std::string first = options.scene;
   if (first.empty()) {
@@ -194,5 +211,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: cannot start in scene \"%s\": %s\n", first.c_str(), err.c_str());
     return 2;
   }
+  if (options.monkey > 0) return runMonkey(engine, options, prefsPath);
   return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

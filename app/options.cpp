@@ -99,6 +99,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
       return "unknown flag " + std::string(a);
     }
   }
+  if (o.monkey > 0 && (!o.headless || o.driver || !o.script.empty()))
+    return "--monkey plays by itself: it needs --headless and no --driver or --script";
   return {};
 }
 

@@ -52,6 +52,8 @@ class Driver {
   nlohmann::json describe(const Object& o) const;
   static nlohmann::json vec(Vec3 v) { return {v.x, v.y, v.z}; }
   Engine& engine() { return engine_; }
+  // Where "click" would aim at the object, in world units.
+  Vec3 centreOf(const Object& o) const { return centre_(o); }
 
  private:
   void addBuiltins();

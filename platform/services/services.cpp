@@ -114,7 +114,10 @@ std::string Services::address(std::string_view key) const {
   return {};
 }
 
-void Services::quitGame() { engine_.quit(); }
+void Services::quitGame() {
+  if (quitGuard_ && !quitGuard_()) return;
+  engine_.quit();
+}
 
 void Services::animate() {
   if (local_) local_->update();
