@@ -93,7 +93,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
         return "--monkey needs game seconds above 0, at most 1000000";
     } else if (a == "--seed") {
       double n;
-      if (!value(v) || !toWhole(v, 0, 4294967295.0, n)) return "--seed needs a whole number from 0 to 4294967295";
+      if (!value(v) || !toWhole(v, 0, 4294967295.0, n))
+        return "--seed needs a whole number from 0 to 4294967295";
       o.seed = static_cast<unsigned>(n);
     } else {
       return "unknown flag " + std::string(a);

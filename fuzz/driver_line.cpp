@@ -15,8 +15,8 @@ namespace {
 bool slow(const nlohmann::json& request) {
   if (!request.is_object()) return false;
   for (const char* key : {"frames", "seconds", "timeout"})
-    if (auto it = request.find(key); it != request.end() && it->is_number() && it->get<double>() > 300 &&
-                                     it->get<double>() <= 1e7)
+    if (auto it = request.find(key);
+        it != request.end() && it->is_number() && it->get<double>() > 300 && it->get<double>() <= 1e7)
       return true;
   return false;
 }

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log.setEcho(nullptr);
   engine::SpriteCatalog catalog(folder, &log);
   const engine::SpriteImage* image = catalog.image("art.svg");
-  if (image && (image->pixels.width > engine::kMaxSpriteSide || image->pixels.height > engine::kMaxSpriteSide))
+  if (image &&
+      (image->pixels.width > engine::kMaxSpriteSide || image->pixels.height > engine::kMaxSpriteSide))
     fuzzing::fail("a picture past the size limit was accepted");
   if (image) {
     // Rasterised only when its size passed, as in the game; drawn at most 64 pixels a side.

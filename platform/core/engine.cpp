@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "platform/core/copier.h"
-#include "platform/core/scene_path.h"
 #include "platform/core/scene_builder.h"
+#include "platform/core/scene_path.h"
 
 namespace engine {
 

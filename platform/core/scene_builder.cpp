@@ -302,7 +302,8 @@ const Object* SceneBuilder::templateNamed(const std::string& name, const std::st
   if (spec == templateSpecs_.end()) return engine_.findTemplate(name);
   if (auto at = std::find(templateChain_.begin(), templateChain_.end(), name); at != templateChain_.end()) {
     std::string through;
-    for (auto k = at + 1; k != templateChain_.end(); ++k) through += (through.empty() ? "" : " and \"") + *k + "\"";
+    for (auto k = at + 1; k != templateChain_.end(); ++k)
+      through += (through.empty() ? "" : " and \"") + *k + "\"";
     fail(objectName, "template",
          "template \"" + name + "\" includes itself" + (through.empty() ? "" : " through \"" + through));
   }

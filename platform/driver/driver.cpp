@@ -318,7 +318,8 @@ void Driver::addBuiltins() {
     Object& o = namedObject(engine_, r);
     std::string op = text(r, "op");
     std::optional<int> arg;
-    if (r.contains("arg") && !r["arg"].is_null()) arg = static_cast<int>(wholeField(r, "arg", kIntMin, kIntMax));
+    if (r.contains("arg") && !r["arg"].is_null())
+      arg = static_cast<int>(wholeField(r, "arg", kIntMin, kIntMax));
     if (!o.offers(op)) {
       o.invoke(op, arg);  // writes the usual warning
       throw DriverError("object \"" + o.name() + "\" offers no operation \"" + op + "\"");

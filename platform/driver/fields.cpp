@@ -46,7 +46,9 @@ double numberField(const json& request, const char* key, double min, double max,
 }
 
 std::int64_t wholeValue(const json& v, const char* key, std::int64_t min, std::int64_t max) {
-  auto refuse = [&] { outOfRange(key, "a whole number", static_cast<double>(min), static_cast<double>(max)); };
+  auto refuse = [&] {
+    outOfRange(key, "a whole number", static_cast<double>(min), static_cast<double>(max));
+  };
   if (v.is_number_unsigned()) {
     // Compared unsigned: a value past the signed range must not wrap.
     std::uint64_t u = v.get<std::uint64_t>();

@@ -109,8 +109,7 @@ MonkeyResult Monkey::run() {
   engine_.forEachObject([&](Object&) { ++count; });
   firstCount_[engine_.sceneName()] = count;
 
-  while (!stopping_ && !engine_.quitRequested() &&
-         engine_.clock().time() < settings_.seconds - kTimeEpsilon)
+  while (!stopping_ && !engine_.quitRequested() && engine_.clock().time() < settings_.seconds - kTimeEpsilon)
     act();
   result_.gameQuit = engine_.quitRequested();
   checkStore();
@@ -155,9 +154,7 @@ std::vector<Monkey::Target> Monkey::targets() const {
   return out;
 }
 
-Vec2 Monkey::freePoint() {
-  return {unit() * kScreenWidth, kTopStrip + unit() * (kScreenHeight - kTopStrip)};
-}
+Vec2 Monkey::freePoint() { return {unit() * kScreenWidth, kTopStrip + unit() * (kScreenHeight - kTopStrip)}; }
 
 Vec2 Monkey::near(Vec2 p, float spread) {
   Vec2 q{p.x + (unit() - 0.5f) * 2 * spread, p.y + (unit() - 0.5f) * 2 * spread};
@@ -207,7 +204,9 @@ void Monkey::act() {
     }
     return near(found[pool[below(static_cast<std::uint32_t>(pool.size()))]].screen, 12);
   };
-  auto frames = [&](std::uint32_t low, std::uint32_t high) { return std::to_string(low + below(high - low + 1)); };
+  auto frames = [&](std::uint32_t low, std::uint32_t high) {
+    return std::to_string(low + below(high - low + 1));
+  };
   auto to = [&](Vec2 p) { return "[" + fixed(p.x, 1) + "," + fixed(p.y, 1) + "]"; };
 
   std::uint32_t r = below(100);
@@ -267,7 +266,8 @@ void Monkey::afterFrame() {
                      " live objects on a later visit, " + std::to_string(first) + " on the first");
   }
   if (frame % kStoreCheckFrames == 0) checkStore();
-  if (frame % kMemoryCheckFrames == 0) result_.peakMegabytes = std::max(result_.peakMegabytes, peakMegabytes());
+  if (frame % kMemoryCheckFrames == 0)
+    result_.peakMegabytes = std::max(result_.peakMegabytes, peakMegabytes());
 }
 
 void Monkey::onEvent(const TraceEvent& e) {
@@ -290,8 +290,9 @@ void Monkey::onEvent(const TraceEvent& e) {
     for (const char* missing : kMissingObject)
       if (warning.find(missing) != std::string::npos)
         return breakInvariant("a warning about a missing object: " + warning);
-    if (result_.warnings++ < 10) std::fprintf(stderr, "monkey: warning at frame %lld: %s\n",
-                                              static_cast<long long>(e.frame), warning.c_str());
+    if (result_.warnings++ < 10)
+      std::fprintf(stderr, "monkey: warning at frame %lld: %s\n", static_cast<long long>(e.frame),
+                   warning.c_str());
   }
 }
 

@@ -24,10 +24,10 @@ class Object;
 struct TraceEvent;
 
 struct MonkeySettings {
-  double seconds = 120;   // game time to play
-  unsigned seed = 0;      // the same seed plays the same input
-  std::string prefsPath;  // the store file to check stays loadable; empty: none
-  double sceneStay = 40;  // game seconds in one scene before it presses back
+  double seconds = 120;    // game time to play
+  unsigned seed = 0;       // the same seed plays the same input
+  std::string prefsPath;   // the store file to check stays loadable; empty: none
+  double sceneStay = 40;   // game seconds in one scene before it presses back
   double sceneLeave = 60;  // ... and before it loads the least visited scene itself
                            // (also done every 2 x sceneLeave, so that routes
                            // that go round in circles still reach every scene)

@@ -59,7 +59,8 @@ void installPhysicsCommands(Driver& driver) {
     Physics2D* physics = engine.system<Physics2D>();
     if (!physics) throw DriverError("no 2D physics in this engine");
     Vec2 origin = readVec2(r, "origin"), direction = readVec2(r, "direction");
-    auto distance = static_cast<float>(numberField(r, "distance", 0, kMaxWorldCoordinate, kMaxWorldCoordinate));
+    auto distance =
+        static_cast<float>(numberField(r, "distance", 0, kMaxWorldCoordinate, kMaxWorldCoordinate));
     std::optional<LayerMask> mask;
     if (r.contains("layers")) mask = readLayers(engine, r["layers"]);
     auto hit = physics->raycast(origin, direction, distance, mask);

@@ -1,8 +1,8 @@
 #include "platform/services/services.h"
 
 #include "platform/core/engine.h"
-#include "platform/services/address_check.h"
 #include "platform/core/utf8.h"
+#include "platform/services/address_check.h"
 
 namespace engine {
 

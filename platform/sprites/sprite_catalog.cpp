@@ -18,7 +18,9 @@ const SpriteCatalog::ImageEntry& SpriteCatalog::file(std::string_view path) {
   entry.image.pixels = size.size;
   if (size.refused) {
     // Drawn empty: the scene still loads.
-    if (log_) log_->warning("sprite \"" + std::string(path) + "\" is refused (" + size.error + "); it is drawn empty");
+    if (log_)
+      log_->warning("sprite \"" + std::string(path) + "\" is refused (" + size.error +
+                    "); it is drawn empty");
     entry.refused = true;
   } else {
     entry.error = size.error;

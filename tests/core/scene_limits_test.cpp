@@ -34,8 +34,10 @@ TEST(SceneLimits, NestingIsLimitedDirectlyAndThroughATemplate) {
   folder.writeFile("Deep.json", R"({"objects": [)" + nested(12000) + "]}");
   folder.writeFile("Edge.json", R"({"objects": [)" + nested(256) + "]}");
   folder.writeFile("Over.json", R"({"objects": [)" + nested(257) + "]}");
-  folder.writeFile("Placed.json", R"({"objects": [)" + nested(57, R"({"name": "t", "template": "n"})") + "]}");
-  folder.writeFile("TooFar.json", R"({"objects": [)" + nested(58, R"({"name": "t", "template": "n"})") + "]}");
+  folder.writeFile("Placed.json",
+                   R"({"objects": [)" + nested(57, R"({"name": "t", "template": "n"})") + "]}");
+  folder.writeFile("TooFar.json",
+                   R"({"objects": [)" + nested(58, R"({"name": "t", "template": "n"})") + "]}");
   auto e = testing_support::makeEngine(folder);
 
   std::string err = e->openScene("Deep");
@@ -45,7 +47,7 @@ TEST(SceneLimits, NestingIsLimitedDirectlyAndThroughATemplate) {
   EXPECT_TRUE(says(e->openScene("TooFar"), "with template \"n\" objects nest deeper than 256"));
   EXPECT_EQ(e->openScene("Edge"), "");
   EXPECT_EQ(e->findAll("n").size(), 255u);
-  EXPECT_EQ(e->openScene("Placed"), "");  // 56 above, the template's 200 levels below
+  EXPECT_EQ(e->openScene("Placed"), "");          // 56 above, the template's 200 levels below
   EXPECT_EQ(e->findAll("n").size(), 56u + 198u);  // the template's root is renamed "t"
 }
 
@@ -103,7 +105,8 @@ TEST(SceneLimits, PathsStayInsideTheScenesFolder) {
   fs::create_symlink(fs::path(outside.path()) / "outside.svg", fs::path(folder.path()) / "art/link.svg");
   fs::create_symlink(outside.path(), fs::path(folder.path()) / "elsewhere");
   fs::create_symlink(fs::path(folder.path()) / "art/inside.svg", fs::path(folder.path()) / "art/near.svg");
-  const std::string up = fs::relative(fs::path(outside.path()) / "outside.svg", fs::path(folder.path())).string();
+  const std::string up =
+      fs::relative(fs::path(outside.path()) / "outside.svg", fs::path(folder.path())).string();
   struct Case {
     json component;
     std::string error;  // empty: loads

@@ -90,7 +90,8 @@ TEST(PhysicsDriver, RaycastAndPickCommands) {
        "no layer named \"Nope\""},
       {R"({"cmd":"pick","x":"left","y":0})", "must be a number"},
       // Box2D asserts on rays it cannot represent: refused before they reach it.
-      {R"({"cmd":"raycast2d","origin":[1e30,0],"direction":[1,0]})", "field \"origin\" must be a number from"},
+      {R"({"cmd":"raycast2d","origin":[1e30,0],"direction":[1,0]})",
+       "field \"origin\" must be a number from"},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1e39,0]})", "field \"direction\" must be"},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1,-1e39]})", "field \"direction\" must be"},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1,0],"distance":1e300})", "field \"distance\""},

@@ -72,13 +72,15 @@ TEST(NumberFlags, OutOfRangeOrNotFiniteIsRefusedNamingTheFlag) {
       {{"--seconds", "0"}, ""},
       {{"--monkey", "0"}, "--monkey"},
       {{"--monkey", "nan"}, "--monkey"},
-      {{"--monkey", "120"}, ""},
+      {{"--monkey", "120"}, "--monkey"},  // it needs --headless
+      {{"--headless", "--monkey", "120"}, ""},
+      {{"--headless", "--monkey", "120", "--driver"}, "--monkey"},
       {{"--window", "1e300x600"}, "--window"},
   };
   for (const Case& c : cases) {
     app::Options o;
     std::string err = parse(c.args, o);
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + (c.args.size() > 2 ? " " + c.args[2] : ""));
     if (*c.flag)
       EXPECT_EQ(err.rfind(c.flag, 0), 0u) << err;
     else

@@ -37,9 +37,8 @@ Played monkey(const std::string& flags) {
   SceneFolder tmp;
   Played r;
   std::string trace = tmp.path() + "/trace.jsonl";
-  r.code = testing_support::runBiryani("--headless " + flags + " --prefs " + tmp.path() + "/prefs.json --trace " +
-                                           trace,
-                                       "", r.out);
+  r.code = testing_support::runBiryani(
+      "--headless " + flags + " --prefs " + tmp.path() + "/prefs.json --trace " + trace, "", r.out);
   r.trace = slurp(trace);
   return r;
 }
@@ -49,15 +48,18 @@ TEST(Monkey, PlaysTheRealScenesWithEveryInvariantHeldAndRepeatsBySeed) {
   EXPECT_EQ(first.code, 0) << first.out;
   EXPECT_NE(first.out.find("monkey: seed 11, 120.0 game seconds"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("every invariant held"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("scenes visited (") , std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("scenes visited ("), std::string::npos) << first.out;
   // It got past the first scene, following the game's own routes or its own.
   std::size_t starts = 0;
-  for (std::size_t at = 0; (at = first.trace.find("\"scene-start\"", at)) != std::string::npos; ++at) ++starts;
+  for (std::size_t at = 0; (at = first.trace.find("\"scene-start\"", at)) != std::string::npos; ++at)
+    ++starts;
   EXPECT_GE(starts, 3u);
 
   Played again = monkey("--monkey 120 --seed 11");
   // The same play, all but the process's own memory figure.
-  auto played = [](std::string line) { return std::regex_replace(line, std::regex("memory [0-9.]+ MB"), ""); };
+  auto played = [](std::string line) {
+    return std::regex_replace(line, std::regex("memory [0-9.]+ MB"), "");
+  };
   EXPECT_EQ(played(again.out), played(first.out));
   EXPECT_EQ(again.trace, first.trace);  // byte for byte
   Played other = monkey("--monkey 120 --seed 12");
@@ -75,7 +77,8 @@ TEST(Monkey, RefusesToPlayAlongsideADriver) {
 class Seeker : public engine::Behaviour {
  public:
   void update() override {
-    if (input().pointerDown() || !input().touches().empty()) warn("Seeker of \"s\": no object \"Ghost\" in the scene");
+    if (input().pointerDown() || !input().touches().empty())
+      warn("Seeker of \"s\": no object \"Ghost\" in the scene");
   }
 };
 
@@ -99,8 +102,9 @@ TEST(Monkey, NamesTheBrokenInvariantAndTheFrame) {
     const char* behaviour;
     const char* broken;
   };
-  for (const Case c : {Case{"Seeker", "a warning about a missing object: Seeker of \"s\": no object \"Ghost\""},
-                       Case{"Hoarder", "scene \"A\" started with"}}) {
+  for (const Case c :
+       {Case{"Seeker", "a warning about a missing object: Seeker of \"s\": no object \"Ghost\""},
+        Case{"Hoarder", "scene \"A\" started with"}}) {
     SCOPED_TRACE(c.behaviour);
     SceneFolder folder;
     folder.addScene("A", {{"objects", {{{"name", "s"}, {"components", {{{"type", c.behaviour}}}}}}}});

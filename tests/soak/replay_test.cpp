@@ -68,7 +68,8 @@ Session play(unsigned seed) {
   fs::path dir = tmp.path();
   std::ofstream(dir / "one.txt") << kFirstPart;
   std::ofstream(dir / "two.txt") << kSecondPart;
-  std::string flags = "--headless --seed " + std::to_string(seed) + " --prefs " + (dir / "prefs.json").string();
+  std::string flags =
+      "--headless --seed " + std::to_string(seed) + " --prefs " + (dir / "prefs.json").string();
   Session s;
   EXPECT_EQ(testing_support::runBiryani(
                 flags + " --script " + (dir / "one.txt").string() + " --trace " + (dir / "t1").string(), "",
@@ -100,9 +101,10 @@ TEST(Replay, TheSameInputGivesTheSameRepliesAndTraceAcrossARestart) {
 // Particle positions after a burst, in a game started with this seed.
 std::vector<float> burst(unsigned seed) {
   SceneFolder folder;
-  folder.addScene("P", {{"objects",
-                         {{{"name", "spark"},
-                           {"components", {{{"type", "ParticleEmitter"}, {"playAtStart", true}, {"radius", 1}}}}}}}});
+  folder.addScene(
+      "P", {{"objects",
+             {{{"name", "spark"},
+               {"components", {{{"type", "ParticleEmitter"}, {"playAtStart", true}, {"radius", 1}}}}}}}});
   engine::EngineSettings settings;
   settings.scenesDir = folder.path();
   settings.seed = seed;

@@ -32,7 +32,8 @@ TEST(SvgLimits, OversizedPicturesLoadEmptyWithAWarning) {
   std::vector<std::string> warnings;
   for (auto& w : testing_support::eventsOf(*e, "warning")) warnings.push_back(w.fields["text"]);
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("\"art/wide.svg\" is refused (larger than 8192 pixels a side)"), std::string::npos)
+  EXPECT_NE(warnings[0].find("\"art/wide.svg\" is refused (larger than 8192 pixels a side)"),
+            std::string::npos)
       << warnings[0];
   EXPECT_NE(warnings[1].find("\"art/heavy.svg\" is refused (an SVG file over 2 MB)"), std::string::npos)
       << warnings[1];
