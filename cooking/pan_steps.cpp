@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "cooking/boiling_br.h"
-#include "cooking/step_timer.h"
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
@@ -122,8 +121,12 @@ struct OnceAsker {
   }
 };
 
+// Later steps belong to the utensil's object: its Drag is gone by then.
 void later(engine::Object& holder, double seconds, std::function<void()> step) {
-  StepTimer::of(holder).after(seconds, std::move(step));
+  holder.engine()
+      .system<engine::Tweens>()
+      ->wait(holder, static_cast<float>(seconds))
+      .onComplete(std::move(step));
 }
 
 const char* groupOf(const PourRow& row) {
@@ -213,6 +216,19 @@ std::span<const PourRow> mixingPours() { return kMixingPours; }
 std::span<const PourRow> boilingPours() { return kBoilingPours; }
 const StirRow& mixingStir() { return kMixingStir; }
 const StirRow& boilingStir() { return kBoilingStir; }
+
+const PourRow* pourRowFor(std::string_view bowl) {
+  for (std::span<const PourRow> rows : {mixingPours(), boilingPours()})
+    for (const PourRow& row : rows)
+      if (bowl == row.bowl) return &row;
+  return nullptr;
+}
+
+const StirRow* stirRowFor(std::string_view spoon) {
+  for (const StirRow* row : {&kMixingStir, &kBoilingStir})
+    if (spoon == row->spoon) return row;
+  return nullptr;
+}
 
 bool overPan(engine::Behaviour& drag, engine::Vec2 point, PanMemory& memory) {
   OnceAsker a{askerOf(drag), memory};

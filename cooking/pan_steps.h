@@ -49,6 +49,8 @@ std::span<const PourRow> mixingPours();
 std::span<const PourRow> boilingPours();
 const StirRow& mixingStir();
 const StirRow& boilingStir();
+const PourRow* pourRowFor(std::string_view bowl);  // null for a name of no row
+const StirRow* stirRowFor(std::string_view spoon);
 
 // Working state a Drag keeps for these steps.
 struct PanMemory {
