@@ -23,8 +23,8 @@ const std::vector<std::string> kBuildOrder = {
     "Startup", "MainMenu",   "Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
     "Eating",  "Loading_br", "LevelMenu",    "1",          "2",      "3"};
 // The scenes later work builds: they name themselves, apply the back key and carry the pause panel.
-const std::set<std::string> kStandIns = {"Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
-                                         "Eating",       "LevelMenu",  "1",      "2",       "3"};
+const std::set<std::string> kStandIns = {"Selection_br", "cutting_br", "Toping_br", "Eating",
+                                         "LevelMenu",    "1",          "2",         "3"};
 
 template <class T>
 bool sceneHas(const engine::Engine& e) {
