@@ -186,12 +186,14 @@ void pour(engine::Behaviour& drag, const PourRow& row) {
   tw.startGroup(groupOf(row));
 }
 
-// Begins a scale tween on the object, in place of the one the last frame began.
+// Every stirring frame asks for the same scale tween; one already running
+// on the object goes on, so a long stir keeps one tween for each object. (A
+// new tween moves only from the frame after it was begun: replacing it on
+// every held frame would never let it move.)
 void stirScale(const OnceAsker& a, engine::Object& o, Vec3 to) {
   engine::Tweens& tw = a.asker.tweens();
   auto& running = a.memory.stirTweens[&o];
-  tw.cancel(running);
-  running = tw.scale(o, to, kStirFor).id();
+  if (!tw.isRunning(running)) running = tw.scale(o, to, kStirFor).id();
 }
 
 void finishStirring(engine::Behaviour& drag, const StirRow& row, engine::SpriteAnimator* animator) {

@@ -110,10 +110,6 @@ bool Tweens::isTweening(const Object& o) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.target.get() == &o; });
 }
 
-void Tweens::cancel(std::uint64_t id) {
-  // Only unhooked here: the animate stage may be walking the list.
-  if (Tween* t = byId(id)) t->target = nullptr;
-}
 bool Tweens::isRunning(std::uint64_t id) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id && t.target; });
 }
@@ -223,7 +219,7 @@ void Tweens::animate() {
   // may start new tweens, so look each finished one up again.
   for (std::uint64_t id : finished) {
     Tween* t = byId(id);
-    if (!t || !t->target) continue;  // cancelled by an earlier completion
+    if (!t) continue;
     Tween done = std::move(*t);
     tweens_.erase(tweens_.begin() + (t - tweens_.data()));
     if (done.completion) engine_.dispatch([&] { done.completion(); });

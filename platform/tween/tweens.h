@@ -72,8 +72,7 @@ class Tweens : public System {
   void resume(const Object& o);
   void cancel(const Object& o);  // drops them without completion actions
   bool isTweening(const Object& o) const;
-  // One tween by the id its handle gave: dropped without its completion action.
-  void cancel(std::uint64_t id);
+  // Whether the tween of this id (from its handle) has yet to end.
   bool isRunning(std::uint64_t id) const;
   std::size_t count() const { return tweens_.size(); }
 
