@@ -34,7 +34,10 @@ void PanPlay::runTo(double time) {
   while (now() < time - 1e-9) step();
 }
 
-void PanPlay::click(const std::string& name) { send({{"cmd", "click"}, {"name", name}}); }
+void PanPlay::click(const std::string& name) {
+  send({{"cmd", "click"}, {"name", name}});
+  step(6);  // the button grows and shrinks back before it acts
+}
 
 engine::Object& PanPlay::object(const std::string& name) const {
   engine::Object* o = engine_->find(name);

@@ -27,7 +27,7 @@ class PanPlay : public ::testing::Test {
   void run(double seconds);
   void runTo(double time);  // steps until the game time has reached it
   double now() const { return engine_->clock().time(); }
-  void click(const std::string& name);
+  void click(const std::string& name);  // a tap on a button, and the frames until it has acted
 
   engine::Object& object(const std::string& name) const;
   engine::Vec3 at(const std::string& name) const { return object(name).position(); }
