@@ -99,7 +99,8 @@ TEST_F(Station, TheDriverReportsTheStationsFields) {
   EXPECT_TRUE(seen) << reply.dump();
   open("Boiling");
   reply = send({{"cmd", "object"}, {"name", "Boiling"}});
-  EXPECT_NE(reply.dump().find("\"boiling_rice\":\"art/boiling_rice.svg\""), std::string::npos) << reply.dump();
+  EXPECT_NE(reply.dump().find("\"boiling_rice\":\"art/boiling_rice.svg\""), std::string::npos)
+      << reply.dump();
 }
 
 TEST_F(Station, NextHandsOverAfterOnePointEightSeconds) {
