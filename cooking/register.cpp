@@ -2,6 +2,7 @@
 
 #include "cooking/cutting_br.h"
 #include "cooking/drag.h"
+#include "cooking/selection_br.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 
@@ -11,6 +12,7 @@ void registerCooking(engine::Engine& engine) {
   engine::Registry& r = engine.registry();
   r.add<Drag>("Drag");
   r.add<Cutting_br>("Cutting_br");
+  r.add<selection_br>("selection_br");
 }
 
 void registerCookingCommands(engine::Driver& driver) { (void)driver; }
