@@ -4,6 +4,7 @@
 #include "cooking/cutting_br.h"
 #include "cooking/drag.h"
 #include "cooking/mixing_br.h"
+#include "cooking/selection_br.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 
@@ -13,6 +14,7 @@ void registerCooking(engine::Engine& engine) {
   engine::Registry& r = engine.registry();
   r.add<Drag>("Drag");
   r.add<Cutting_br>("Cutting_br");
+  r.add<selection_br>("selection_br");
   r.add<mixing_br>("mixing_br");
   r.add<boiling_br>("boiling_br");
 }
