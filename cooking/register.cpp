@@ -1,12 +1,26 @@
 #include "cooking/register.h"
 
+#include "cooking/cursor_command.h"
+#include "cooking/eating.h"
+#include "cooking/served_dish.h"
+#include "cooking/sound_cue.h"
+#include "cooking/toping_br.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 
 namespace game {
 
-void registerCooking(engine::Engine& engine) { (void)engine; }
+void registerCooking(engine::Engine& engine) {
+  engine::Registry& r = engine.registry();
+  r.add<toping_br>("toping_br");
+  r.add<ServedDish>("ServedDish");
+  r.add<Eatrita>("Eatrita");
+  r.add<EatScript>("EatScript");
+  r.add<drink>("drink");
+  r.add<SoundCue>("SoundCue");
+  engine.addSystem<ServedDishCarrier>(engine);
+}
 
-void registerCookingCommands(engine::Driver& driver) { (void)driver; }
+void registerCookingCommands(engine::Driver& driver) { addCursorCommand(driver); }
 
 }  // namespace game
