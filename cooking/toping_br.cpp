@@ -8,6 +8,7 @@
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
 #include "platform/core/engine.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/services/services.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -41,6 +42,18 @@ constexpr float kSlideSeconds = 0.6f;
 void destroyCarried(engine::Engine& e) { destroyNamed(e, {kCarried[0], kCarried[1], kCarried[2]}); }
 
 engine::Button* buttonOn(engine::Object* o) { return o ? o->get<engine::Button>() : nullptr; }
+
+// The sound an object carries for what it does (a tap, a refill, a sparkle), if any.
+void playSoundOf(engine::Object* o) {
+  if (!o) return;
+  if (auto* source = o->get<engine::AudioSource>()) source->play();
+}
+
+void burst(engine::Object* o) {
+  if (!o) return;
+  if (auto* emitter = o->get<engine::ParticleEmitter>()) emitter->play();
+  playSoundOf(o);
+}
 
 }  // namespace
 
@@ -86,11 +99,13 @@ void toping_br::update() {
 
 void toping_br::Plate_change(int i) {
   k = 1;
+  playSoundOf(&object());
   if (const engine::SpriteRef* plate = pick(Plates, "Plates", i)) setSprite("plate", *plate);
 }
 
 void toping_br::juice_change(int i) {
   l = 1;
+  playSoundOf(&object());
   if (engine::Object* glass = lookUp(*this, "glass")) {
     engine::Vec3 p = glass->localPosition();
     glass->setLocalPosition({p.x, kGlassAwayY, p.z});
@@ -102,15 +117,17 @@ engine::Sequence toping_br::ju(int j) {
   co_await engine::wait(0.2);
   if (const engine::SpriteRef* juice = pick(Juice, "Juice", j)) setSprite("juice", *juice);
   co_await engine::wait(0.2);
-  if (engine::Object* glass = lookUp(*this, "glass"))
+  if (engine::Object* glass = lookUp(*this, "glass")) {
     engine().system<engine::Tweens>()->moveLocal(*glass, kGlassRest, kSlideSeconds);
+    playSoundOf(glass);
+  }
   co_await engine::wait(0.5);
-  if (engine::Object* burst = lookUp(*this, "p_final_1"))
-    if (auto* emitter = burst->get<engine::ParticleEmitter>()) emitter->play();
+  burst(lookUp(*this, "p_final_1"));
 }
 
 void toping_br::sauce_change(int i) {
   m = 1;
+  playSoundOf(&object());
   if (engine::Object* bowl = lookUp(*this, "bowl")) {
     engine::Vec3 p = bowl->localPosition();
     bowl->setLocalPosition({kBowlAwayX, p.y, p.z});
@@ -122,11 +139,12 @@ engine::Sequence toping_br::su(int j) {
   co_await engine::wait(0.2);
   if (const engine::SpriteRef* sauce = pick(Sauce, "Sauce", j)) setSprite("sauce", *sauce);
   co_await engine::wait(0.2);
-  if (engine::Object* bowl = lookUp(*this, "bowl"))
+  if (engine::Object* bowl = lookUp(*this, "bowl")) {
     engine().system<engine::Tweens>()->moveLocal(*bowl, kBowlRest, kSlideSeconds);
+    playSoundOf(bowl);
+  }
   co_await engine::wait(0.4);
-  if (engine::Object* burst = lookUp(*this, "p_final_1 (1)"))
-    if (auto* emitter = burst->get<engine::ParticleEmitter>()) emitter->play();
+  burst(lookUp(*this, "p_final_1 (1)"));
 }
 
 void toping_br::scoral() {
