@@ -52,7 +52,8 @@ Renderer::Renderer(SDL_Renderer* target, Engine& engine)
       engine_(engine),
       textures_(target, engine.settings().scenesDir, &engine.log()),
       text_(target),
-      adverts_(engine) {}
+      adverts_(engine),
+      masks_(target, textures_) {}
 
 Renderer::~Renderer() {
   if (dot_) SDL_DestroyTexture(dot_);
@@ -87,6 +88,7 @@ void Renderer::draw() {
             {bg.r, bg.g, bg.b, 1});
 
   View view = engine_.view();
+  masks_.beginFrame(engine_);
   collectScene();
   for (const Item& item : items_) drawItem(item, view);
   drawCanvas();
@@ -162,8 +164,11 @@ void Renderer::drawItem(const Item& item, const View& view) {
         ++stats_.skipped;
         return;
       }
-      const Texture* t = textures_.get(picture->file, static_cast<int>(std::lround(p.size.x)),
-                                       static_cast<int>(std::lround(p.size.y)));
+      int w = static_cast<int>(std::lround(p.size.x)), h = static_cast<int>(std::lround(p.size.y));
+      const Texture* t = nullptr;
+      if (sprite.maskInteraction == SpriteBase::VisibleOutsideMask)
+        t = masks_.cut(sprite, *picture, *rect, w, h);
+      if (!t) t = textures_.get(picture->file, w, h);
       if (!t) return;
       paintTexture(target_, *t, p, sprite.color);
       ++stats_.drawn;
