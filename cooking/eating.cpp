@@ -3,6 +3,7 @@
 #include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
+#include "platform/physics/pointer_events.h"
 #include "platform/tween/tweens.h"
 
 namespace game {
@@ -32,7 +33,9 @@ void Eater::observe(engine::FieldVisitor& v) {
 void Eater::awake() { fsScript = std::make_unique<FinalScene>(engine()); }
 
 void Eater::pressedAt() {
+  // The finger or the pointer that pressed, as the press reached the collider.
   engine::Vec2 screen = input().pointerPosition();
+  if (auto* presses = engine().system<engine::PointerEvents>()) screen = presses->pressPosition();
   engine::Vec3 world = engine().view().screenToWorld(screen);
   offset = {world.x, world.y, screenPoint.z};
   fsScript->AddMask(offset.x, offset.y);

@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "cooking/drag.h"
 #include "cooking/final_scene.h"
-#include "cooking/press_event.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 
@@ -22,7 +22,7 @@ class Eater : public engine::Behaviour {
 
   engine::Vec3 screenPoint{};  // its depth, 0, is where the press is turned into a world point
   engine::Vec3 offset{};       // the world point of the last press
-  PressEvent ActionDownEvent, ActionMoveEvent, ActionUpEvent;
+  DragEvent ActionDownEvent, ActionMoveEvent, ActionUpEvent;  // nothing listens to them
 
  protected:
   void pressedAt();                         // offset from the press, then a bite mask there

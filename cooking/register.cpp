@@ -1,7 +1,10 @@
 #include "cooking/register.h"
 
 #include "cooking/cursor_command.h"
+#include "cooking/cutting_br.h"
+#include "cooking/drag.h"
 #include "cooking/eating.h"
+#include "cooking/selection_br.h"
 #include "cooking/served_dish.h"
 #include "cooking/sound_cue.h"
 #include "cooking/toping_br.h"
@@ -12,6 +15,9 @@ namespace game {
 
 void registerCooking(engine::Engine& engine) {
   engine::Registry& r = engine.registry();
+  r.add<Drag>("Drag");
+  r.add<Cutting_br>("Cutting_br");
+  r.add<selection_br>("selection_br");
   r.add<toping_br>("toping_br");
   r.add<ServedDish>("ServedDish");
   r.add<Eatrita>("Eatrita");

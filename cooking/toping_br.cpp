@@ -155,7 +155,7 @@ void toping_br::scoral() {
     warn("toping_br: \"Panel\" has no ScrollView");
     return;
   }
-  startSequence(AutoScroll(*view, 1, 0, 2), "AutoScroll");
+  startSequence(AutoScroll(*this, *view, 1, 0, 2), "AutoScroll");
 }
 
 engine::Sequence toping_br::nextSequence() {

@@ -49,6 +49,7 @@ void SpriteBase::baseFields(FieldVisitor& v) {
   v("flipX", flipX);
   v("flipY", flipY);
   v("pivot", pivot);
+  v("overCanvas", overCanvas);
   v("maskInteraction", maskInteraction, kMaskInteractions);
 }
 
