@@ -18,7 +18,7 @@
 namespace table_test {
 
 class TablePlay : public ::testing::Test {
- protected:
+ public:
   // Opens the game on a scene with the chosen variant (none: unset).
   void open(const std::string& scene, std::optional<std::string> pato = "Mumbai");
   // From the serving station, serves a plate, a sauce and a juice (the
