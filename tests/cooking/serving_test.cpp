@@ -25,6 +25,15 @@ class Serving : public table_test::TablePlay {
   engine::Vec3 local(const std::string& name) { return object(name).localPosition(); }
   bool buttonOn(const std::string& name) { return object(name).get<engine::Button>()->enabled(); }
   bool imageOn(const std::string& name) { return object(name).get<engine::Image>()->enabled(); }
+  // Drags the choice list up by this many screen pixels.
+  void scrollUp(float pixels) {
+    engine::Vec2 at = screenOf("Panel");
+    send({{"cmd", "drag"},
+          {"from", {at.x, at.y + pixels / 2}},
+          {"to", {at.x, at.y - pixels / 2}},
+          {"frames", 20},
+          {"space", "screen"}});
+  }
   void answerRewardedWith(engine::RewardedOutcome outcome) {
     engine_->system<engine::Services>()->localAds()->setRewardedOutcome(outcome);
   }
@@ -219,8 +228,10 @@ TEST_F(Serving, ARewardedVideoOpensTheLockThatAskedAndOnlyThatOne) {
 TEST_F(Serving, TwoLocksAskedInTurnOpenInTurnAndANewVisitStartsLocked) {
   open("Toping_br");
   run(2.6);
+  scrollUp(300);  // both locks in view
   click("plate_lock");
   click("sauce_lock");
+  ASSERT_EQ(count("ad", "kind", "rewarded"), 2);
   run(0.2);
   EXPECT_FALSE(buttonOn("plate_4"));
   run(1);
@@ -243,7 +254,9 @@ TEST_F(Serving, AnAnswerForALockThatWentAwayWarnsAndAnAnswerAfterTheSceneIsDropp
   EXPECT_EQ(events("warning").size(), 1u);
   EXPECT_FALSE(buttonOn("plate_4"));
 
+  scrollUp(300);
   click("sauce_lock");
+  ASSERT_EQ(count("ad", "kind", "rewarded"), 2);
   engine_->loadScene("Boiling");
   run(1);
   EXPECT_EQ(engine_->sceneName(), "Boiling");
@@ -262,7 +275,7 @@ TEST_F(Serving, EveryChoiceIsReachableByDraggingTheListAndTapping) {
         {"space", "screen"}});
   for (int i = 1; i <= 3; ++i) {
     engine::Vec2 p = screenOf("juice_" + std::to_string(i));
-    ASSERT_GT(p.y, 160) << "inside the panel";
+    ASSERT_GT(p.y, 240) << "inside the panel";
     ASSERT_LT(p.y, 1040) << "inside the panel";
     send({{"cmd", "tap"}, {"x", p.x}, {"y", p.y}, {"space", "screen"}});
     run(0.3);
