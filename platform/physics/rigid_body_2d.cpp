@@ -126,7 +126,7 @@ void RigidBody2D::fields(FieldVisitor& v) {
 void RigidBody2D::observe(FieldVisitor& v) {
   int type = type_, detection = detection_;
   float gravityScale = gravityScale_, m = mass(), linearDrag = linearDrag_, angularDrag = angularDrag_;
-  bool autoMass = autoMass_, simulated = simulated_, fixedRotation = fixedRotation_, awake = isAwake();
+  bool autoMass = autoMass_, simulated = simulated_, fixedRotation = fixedRotation_, awakeNow = isAwake();
   Vec2 vel = velocity();
   float spin = angularVelocity();
   v("bodyType", type, kBodyTypes);
@@ -140,7 +140,7 @@ void RigidBody2D::observe(FieldVisitor& v) {
   v("fixedRotation", fixedRotation);
   v("velocity", vel);
   v("angularVelocity", spin);
-  v("awake", awake);
+  v("awake", awakeNow);
 }
 
 }  // namespace engine
