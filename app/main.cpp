@@ -50,6 +50,15 @@ int runMonkey(engine::Engine& engine, const app::Options& options, const std::st
   settings.seconds = options.monkey;
   settings.seed = options.seed;
   settings.prefsPath = prefsPath;
+  if (!options.monkeyKnown.empty()) {
+    std::ifstream known(options.monkeyKnown);
+    if (!known) {
+      std::fprintf(stderr, "biryani: cannot read %s\n", options.monkeyKnown.c_str());
+      return 2;
+    }
+    for (std::string line; std::getline(known, line);)
+      if (!line.empty() && line[0] != '#') settings.knownWarnings.push_back(line);
+  }
   engine::Monkey monkey(driver, settings);
   engine::MonkeyResult result = monkey.run();
   if (!engine.quitRequested()) engine.quit();

@@ -39,7 +39,7 @@ bool toSize(const std::string& text, int& width, int& height) {
 const char* usage() {
   return "usage: biryani [--headless] [--driver | --script FILE] [--scene NAME] [--scenes DIR]\n"
          "               [--dt SECONDS] [--prefs PATH] [--seed N] [--trace FILE] [--seconds S]\n"
-         "               [--rewarded granted|declined|unavailable] [--monkey SECONDS]\n"
+         "               [--rewarded granted|declined|unavailable] [--monkey SECONDS [--monkey-known FILE]]\n"
          "               [--window WIDTHxHEIGHT] [--fullscreen] [--fps]\n"
          "Without --headless the game opens a window (1280x720 unless told); --driver\n"
          "then reads the same JSON lines on stdin and drives the windowed game.\n"
@@ -91,6 +91,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--monkey") {
       if (!value(v) || !toNumber(v, o.monkey) || o.monkey <= 0 || o.monkey > kMaxMonkeySeconds)
         return "--monkey needs game seconds above 0, at most 1000000";
+    } else if (a == "--monkey-known") {
+      if (!value(o.monkeyKnown)) return "--monkey-known needs a file";
     } else if (a == "--seed") {
       double n;
       if (!value(v) || !toWhole(v, 0, 4294967295.0, n))

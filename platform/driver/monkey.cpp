@@ -69,8 +69,8 @@ std::string MonkeyResult::summary(const MonkeySettings& s) const {
   std::string facts = std::to_string(frames) + " frames, " + std::to_string(actions) + " actions, " +
                       std::to_string(scenes.size()) + " scenes visited (" + visited + "), peak " +
                       std::to_string(peakObjects) + " live objects, peak memory " + fixed(peakMegabytes, 1) +
-                      " MB, " + std::to_string(warnings) + " warnings, " + std::to_string(quitsAvoided) +
-                      " quits held back";
+                      " MB, " + std::to_string(warnings) + " warnings (" + std::to_string(knownWarnings) +
+                      " known), " + std::to_string(quitsAvoided) + " quits held back";
   if (!broken.empty())
     return "monkey: invariant broken at frame " + std::to_string(brokenFrame) + " with seed " +
            std::to_string(s.seed) + ": " + broken + " (replay: --headless --monkey " + fixed(s.seconds, 1) +
@@ -287,10 +287,16 @@ void Monkey::onEvent(const TraceEvent& e) {
     pendingSceneCheck_ = true;
   } else if (e.event == "warning") {
     std::string warning = e.fields.value("text", std::string());
+    bool known = false;
+    for (const std::string& k : settings_.knownWarnings)
+      known = known || warning.find(k) != std::string::npos;
     for (const char* missing : kMissingObject)
-      if (warning.find(missing) != std::string::npos)
+      if (!known && warning.find(missing) != std::string::npos)
         return breakInvariant("a warning about a missing object: " + warning);
-    if (result_.warnings++ < 10)
+    if (known) ++result_.knownWarnings;
+    ++result_.warnings;
+    // Each kind once: the first frame it was seen is enough to replay it.
+    if (seenWarnings_.size() < 50 && seenWarnings_.insert(warning).second)
       std::fprintf(stderr, "monkey: warning at frame %lld: %s\n", static_cast<long long>(e.frame),
                    warning.c_str());
   }

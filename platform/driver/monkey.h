@@ -24,10 +24,13 @@ class Object;
 struct TraceEvent;
 
 struct MonkeySettings {
-  double seconds = 120;    // game time to play
-  unsigned seed = 0;       // the same seed plays the same input
-  std::string prefsPath;   // the store file to check stays loadable; empty: none
-  double sceneStay = 40;   // game seconds in one scene before it presses back
+  double seconds = 120;   // game time to play
+  unsigned seed = 0;      // the same seed plays the same input
+  std::string prefsPath;  // the store file to check stays loadable; empty: none
+  double sceneStay = 40;  // game seconds in one scene before it presses back
+  // Missing-object warnings already known and reported (texts they contain):
+  // counted and listed, but they break no invariant, so that a new one does.
+  std::vector<std::string> knownWarnings;
   double sceneLeave = 60;  // ... and before it loads the least visited scene itself
                            // (also done every 2 x sceneLeave, so that routes
                            // that go round in circles still reach every scene)
@@ -42,6 +45,7 @@ struct MonkeyResult {
   std::size_t peakObjects = 0;
   double peakMegabytes = 0;  // the process's peak resident memory, when known
   int warnings = 0;          // warnings that break no invariant
+  int knownWarnings = 0;     // of them, missing objects already known
   int quitsAvoided = 0;      // quits the game asked for, held back so play goes on
   bool gameQuit = false;     // the game quit in a way that could not be held back
 
@@ -80,6 +84,7 @@ class Monkey {
   std::mt19937 random_;
   std::map<std::string, std::size_t> firstCount_;  // live objects when a scene was first started
   std::map<std::string, int> visits_;
+  std::set<std::string> seenWarnings_;
   double sceneSince_ = 0;
   double lastJump_ = 0;  // when it last loaded a scene itself
   bool pressedBack_ = false;

@@ -44,7 +44,8 @@ Played monkey(const std::string& flags) {
 }
 
 TEST(Monkey, PlaysTheRealScenesWithEveryInvariantHeldAndRepeatsBySeed) {
-  Played first = monkey("--monkey 120 --seed 11");
+  const std::string known = " --monkey-known " BIRYANI_SOURCE_DIR "/scripts/soak_known_warnings.txt";
+  Played first = monkey("--monkey 120 --seed 11" + known);
   EXPECT_EQ(first.code, 0) << first.out;
   EXPECT_NE(first.out.find("monkey: seed 11, 120.0 game seconds"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("every invariant held"), std::string::npos) << first.out;
@@ -55,14 +56,14 @@ TEST(Monkey, PlaysTheRealScenesWithEveryInvariantHeldAndRepeatsBySeed) {
     ++starts;
   EXPECT_GE(starts, 3u);
 
-  Played again = monkey("--monkey 120 --seed 11");
+  Played again = monkey("--monkey 120 --seed 11" + known);
   // The same play, all but the process's own memory figure.
   auto played = [](std::string line) {
     return std::regex_replace(line, std::regex("memory [0-9.]+ MB"), "");
   };
   EXPECT_EQ(played(again.out), played(first.out));
   EXPECT_EQ(again.trace, first.trace);  // byte for byte
-  Played other = monkey("--monkey 120 --seed 12");
+  Played other = monkey("--monkey 120 --seed 12" + known);
   EXPECT_EQ(other.code, 0) << other.out;
   EXPECT_NE(other.trace, first.trace);
 }
@@ -128,6 +129,22 @@ TEST(Monkey, NamesTheBrokenInvariantAndTheFrame) {
         << line;
     EXPECT_NE(line.find("--monkey 60.0 --seed 3"), std::string::npos) << line;
   }
+}
+
+TEST(Monkey, AKnownMissingObjectIsCountedAndOnlyThat) {
+  SceneFolder folder;
+  folder.addScene("A", {{"objects", {{{"name", "s"}, {"components", {{{"type", "Seeker"}}}}}}}});
+  auto e = gameOf(folder);
+  ASSERT_EQ(e->openScene("A"), "");
+  engine::Driver driver(*e);
+  engine::MonkeySettings settings;
+  settings.seconds = 20;
+  settings.knownWarnings = {"no object \"Ghost\""};
+  engine::MonkeyResult r = engine::Monkey(driver, settings).run();
+  EXPECT_EQ(r.broken, "");
+  EXPECT_GT(r.knownWarnings, 0);
+  EXPECT_EQ(r.knownWarnings, r.warnings);
+  EXPECT_NEAR(e->clock().time(), 20, 1);
 }
 
 }  // namespace
