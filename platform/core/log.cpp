@@ -32,7 +32,12 @@ void Log::warning(std::string_view text) {
 
 void Log::record(std::string event, nlohmann::json fields) {
   makeValid(fields);
-  events_.push_back({clock_.time(), clock_.frame(), std::move(event), std::move(fields)});
+  TraceEvent e{clock_.time(), clock_.frame(), std::move(event), std::move(fields)};
+  if (!keep_) {
+    for (auto& sink : sinks_) sink(e);
+    return;
+  }
+  events_.push_back(std::move(e));
   for (auto& sink : sinks_) sink(events_.back());
 }
 

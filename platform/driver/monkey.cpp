@@ -101,6 +101,8 @@ MonkeyResult Monkey::run() {
     engine_.step();
     afterFrame();
   });
+  // Nothing reads the stored trace here: the sinks see every line.
+  engine_.log().setKeepEvents(false);
 
   result_.scenes.insert(engine_.sceneName());
   visits_[engine_.sceneName()] = 1;
@@ -116,6 +118,7 @@ MonkeyResult Monkey::run() {
   result_.frames = engine_.clock().frame();
   result_.peakMegabytes = std::max(result_.peakMegabytes, peakMegabytes());
   *self = nullptr;
+  engine_.log().setKeepEvents(true);
   driver_.setFrameRunner([this] { engine_.step(); });
   return result_;
 }
