@@ -19,9 +19,94 @@ GLASS_HALF = 0.975  # from the glass's centre to the bottom of its base
 # What each level holds. Boxes are (x, y, width, height[, angle]). Taps are
 # (x, y, force x, force y[, "LAVA"]). glass is (x, y of the surface it stands on).
 LEVELS = [
-    # 1: one tap, open space: a ramp under the tap leads into the glass.
-    dict(theme="paper", taps=[(-3.2, 2.4, 0, 0)], glass=(2.0, GROUND_TOP),
-         walls=[(-3.4, -0.6, 0.9, 0.25)], hints=[[(-3.8, 0.0), (1.6, -1.6)]]),
+    # 1 to 3: one tap, open space, one short line wins with three stars.
+    dict(theme="paper", taps=[(-3.2, 1.8, 0, 0)], glass=(2.0, GROUND_TOP),
+         walls=[(-3.4, -0.6, 0.9, 0.25)], hints=[[(-3.8, 0.0), (1.6, -1.6)]],
+         plan=[[(-3.8, 0.0), (1.6, -1.6)]]),
+    # 2: the line leads either way.
+    dict(theme="paper", taps=[(3.0, 1.8, 0, 0)], glass=(-2.0, GROUND_TOP),
+         walls=[(3.2, -0.6, 0.9, 0.25)], hints=[[(3.6, 0.0), (-1.6, -1.6)]],
+         plan=[[(3.6, 0.0), (-1.6, -1.6)]]),
+    # 3: the glass stands on a platform; the line bridges the gap.
+    dict(theme="sky", taps=[(-3.2, 1.8, 0, 0)], glass=(2.0, -2.2),
+         walls=[(-3.4, 0.3, 0.9, 0.25), (2.0, -3.1, 2.4, 1.8)], hints=[[(-3.7, 0.8), (1.6, -0.2)]],
+         plan=[[(-3.7, 0.8), (1.6, -0.2)]]),
+    # 4: a loose crate under the tap: the line rests on it.
+    dict(theme="paper", taps=[(-3.2, 1.8, 0, 0)], glass=(2.2, GROUND_TOP),
+         walls=[(-3.4, -1.2, 1.2, 0.25)], obstacles=[(-3.4, -0.77, 0.6, 0.6)],
+         hints=[[(-3.9, 0.0), (1.8, -1.6)]], plan=[[(-3.9, 0.0), (1.8, -1.6)]]),
+    # 5: a hot plate below the tap boils away what falls on it.
+    dict(theme="kitchen", taps=[(-3.2, 1.8, 0, 0)], glass=(2.4, GROUND_TOP),
+         walls=[(-3.4, -0.6, 0.9, 0.25)], hot=[(-3.2, -3.9, 2.2, 0.2)],
+         hints=[[(-3.8, 0.0), (2.0, -1.6)]], plan=[[(-3.8, 0.0), (2.0, -1.6)]]),
+    # 6: two taps, one line under both.
+    dict(theme="sky", taps=[(-4.2, 1.8, 0, 0), (-2.6, 1.8, 0, 0)], glass=(2.6, GROUND_TOP),
+         walls=[(-3.4, -0.6, 2.2, 0.25)], hints=[[(-4.4, 0.5), (2.2, -1.6)]],
+         plan=[[(-4.4, 0.5), (2.2, -1.6)]]),
+    # 7: a block slides to and fro under the tap.
+    dict(theme="night", taps=[(-3.2, 1.8, 0, 0)], glass=(2.4, GROUND_TOP),
+         walls=[(-3.4, -0.6, 0.9, 0.25)],
+         movers=[(-3.2, -2.0, 1.4, 0.25, "move", [1.5, 0, 0], [1.6, 0, 0])],
+         hints=[[(-3.8, 0.0), (2.0, -1.6)]], plan=[[(-3.8, 0.0), (2.0, -1.6)]]),
+    # 8: a rock on the shelf and a hot plate on the way.
+    dict(theme="kitchen", taps=[(-3.6, 1.8, 0, 0)], glass=(2.8, GROUND_TOP),
+         walls=[(-3.8, -1.2, 1.2, 0.25)], obstacles=[(-3.8, -0.77, 0.6, 0.6, "rock")],
+         hot=[(-3.4, -3.9, 2.6, 0.2)], plan=[[(-4.3, 0.0), (2.4, -1.6)]]),
+    # 9: lava wells up between the tap and the glass; water that touches it boils to vapour.
+    dict(theme="night", taps=[(-3.2, 1.8, 0, 0), (-0.4, -2.4, 0, 0, "LAVA")], glass=(2.6, GROUND_TOP),
+         walls=[(-3.4, -0.6, 0.9, 0.25)], hints=[[(-3.8, 0.0), (2.2, -1.6)]],
+         plan=[[(-3.8, 0.0), (2.2, -1.6)]]),
+    # 10: two taps and a crate.
+    dict(theme="paper", taps=[(-4.4, 1.8, 0, 0), (-2.8, 1.8, 0, 0)], glass=(3.0, GROUND_TOP),
+         walls=[(-3.6, -1.2, 2.4, 0.25)], obstacles=[(-3.6, -0.77, 0.6, 0.6)],
+         plan=[[(-4.6, 0.0), (2.6, -1.6)]]),
+    # 11: a hot plate and a block that sweeps across the floor.
+    dict(theme="kitchen", taps=[(-3.2, 1.8, 0, 0)], glass=(2.8, GROUND_TOP),
+         walls=[(-3.4, -0.6, 0.9, 0.25)], hot=[(-3.2, -3.9, 1.6, 0.2)],
+         movers=[(-0.6, -3.0, 0.3, 1.6, "move", [1.2, 0, 0], [1.2, 0, 0])],
+         hints=[[(-3.8, 0.0), (2.4, -1.6)]], plan=[[(-3.8, 0.0), (2.4, -1.6)]]),
+    # 12: the tap is far from the glass: a long line.
+    dict(theme="sky", taps=[(-6.4, 1.8, 0, 0)], glass=(4.6, GROUND_TOP),
+         walls=[(-6.6, 0.4, 0.9, 0.25)], hints=[[(-7.0, 1.0), (4.2, -1.6)]],
+         plan=[[(-7.0, 1.0), (4.2, -1.6)]]),
+    # 13: two taps and a pool of lava.
+    dict(theme="night", taps=[(-4.4, 1.8, 0, 0), (-2.8, 1.8, 0, 0), (0.2, -2.4, 0, 0, "LAVA")],
+         glass=(3.2, GROUND_TOP), walls=[(-3.6, -0.6, 2.4, 0.25)],
+         hints=[[(-4.6, 0.5), (2.8, -1.6)]], plan=[[(-4.6, 0.5), (2.8, -1.6)]]),
+    # 14: far away, a crate and a hot plate.
+    dict(theme="kitchen", taps=[(-6.2, 1.8, 0, 0)], glass=(4.8, GROUND_TOP),
+         walls=[(-6.4, -0.2, 1.2, 0.25)], obstacles=[(-6.4, 0.23, 0.6, 0.6)],
+         hot=[(-6.0, -3.9, 2.4, 0.2), (0.0, -3.9, 2.0, 0.2)],
+         hints=[[(-6.9, 1.2), (4.4, -1.6)]], plan=[[(-6.9, 1.2), (4.4, -1.6)]]),
+    # 15: two taps over a sliding block.
+    dict(theme="sky", taps=[(-4.2, 1.8, 0, 0), (-2.6, 1.8, 0, 0)], glass=(3.4, GROUND_TOP),
+         walls=[(-3.4, -0.6, 2.2, 0.25)],
+         movers=[(-3.4, -2.2, 1.6, 0.25, "move", [1.8, 0, 0], [1.3, 0, 0])],
+         hints=[[(-4.4, 0.5), (3.0, -1.6)]], plan=[[(-4.4, 0.5), (3.0, -1.6)]]),
+    # 16: a rocking paddle and a hot plate under the tap.
+    dict(theme="night", taps=[(-3.6, 1.8, 0, 0)], glass=(3.0, GROUND_TOP),
+         walls=[(-3.8, -0.6, 0.9, 0.25)], hot=[(-3.6, -3.9, 2.0, 0.2)],
+         movers=[(-3.4, -2.4, 1.8, 0.2, "rock", [0, 0, 30], [0, 0, 2.0])],
+         plan=[[(-4.2, 0.0), (2.6, -1.6)]]),
+    # 17: the longest way: one star of ink.
+    dict(theme="paper", taps=[(6.8, 1.8, 0, 0)], glass=(-5.6, GROUND_TOP),
+         walls=[(7.0, 0.9, 0.9, 0.25)], hints=[[(7.6, 1.5), (-5.2, -1.6)]],
+         plan=[[(7.6, 1.5), (-5.2, -1.6)]]),
+    # 18: lava, a hot plate and two taps, far apart.
+    dict(theme="night", taps=[(-6.6, 1.8, 0, 0), (-5.0, 1.8, 0, 0), (-1.0, -2.4, 0, 0, "LAVA")],
+         glass=(4.4, GROUND_TOP), walls=[(-5.8, 0.2, 2.4, 0.25)], hot=[(-5.8, -3.9, 2.4, 0.2)],
+         hints=[[(-6.8, 1.3), (4.0, -1.6)]], plan=[[(-6.8, 1.3), (4.0, -1.6)]]),
+    # 19: a crate, a sweeping block and a hot plate.
+    dict(theme="kitchen", taps=[(-5.6, 1.8, 0, 0)], glass=(4.2, GROUND_TOP),
+         walls=[(-5.8, -0.4, 1.2, 0.25)], obstacles=[(-5.8, 0.03, 0.6, 0.6)], hot=[(1.0, -3.9, 2.0, 0.2)],
+         movers=[(-2.0, -2.6, 0.3, 1.8, "move", [1.4, 0, 0], [1.1, 0, 0])],
+         plan=[[(-6.3, 0.8), (3.8, -1.6)]]),
+    # 20: everything at once.
+    dict(theme="night", taps=[(6.6, 1.8, 0, 0), (5.0, 1.8, 0, 0), (1.0, -2.4, 0, 0, "LAVA")],
+         glass=(-5.0, GROUND_TOP), walls=[(5.8, 0.3, 2.4, 0.25)], obstacles=[(4.0, -3.7, 0.6, 0.6, "rock")],
+         hot=[(5.8, -3.9, 2.4, 0.2)],
+         movers=[(5.8, -2.2, 1.6, 0.25, "move", [1.2, 0, 0], [1.4, 0, 0])],
+         hints=[[(6.9, 1.0), (-4.6, -1.6)]], plan=[[(6.9, 1.0), (-4.6, -1.6)]]),
 ]
 
 
@@ -116,7 +201,7 @@ def glass(x, surface):
     trigger = lambda name, px, py, w, h, kind: {"name": name, "position": [px, py], "components": [
         {"type": "BoxCollider2D", "size": [w, h], "isTrigger": True}, {"type": kind}]}
     return {"name": "Glass", "tag": "GlassParent", "position": [x, y], "components": [
-        {"type": "RigidBody2D", "bodyType": "static", "mass": 300, "angularDrag": 2}],
+        {"type": "RigidBody2D", "bodyType": "static", "mass": 1000, "angularDrag": 2}],
         "children": [
             {"name": "GlassFace", "components": [
                 {"type": "SpriteRenderer", "sprite": "art/puzzle/glass_calm.svg", "order": 5}]},

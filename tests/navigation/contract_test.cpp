@@ -19,12 +19,16 @@ using testing_support::eventsOf;
 
 namespace {
 
-const std::vector<std::string> kBuildOrder = {
-    "Startup", "MainMenu",   "Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
-    "Eating",  "Loading_br", "LevelMenu",    "1",          "2",      "3"};
+// The flow's scenes, then the puzzle's menu and its levels "1", "2", ... in order.
+const std::vector<std::string> kBuildOrder = [] {
+  std::vector<std::string> order = {"Startup", "MainMenu",  "Selection_br", "cutting_br", "Mixing",
+                                    "Boiling", "Toping_br", "Eating",       "Loading_br", "LevelMenu"};
+  for (int level = 1; level <= 20; ++level) order.push_back(std::to_string(level));
+  return order;
+}();
 // The scenes later work builds: they name themselves, apply the back key and carry the pause panel.
-const std::set<std::string> kStandIns = {"Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
-                                         "Eating",       "LevelMenu",  "1",      "2",       "3"};
+const std::set<std::string> kStandIns = {"Selection_br", "cutting_br", "Mixing",
+                                         "Boiling",      "Toping_br",  "Eating"};
 
 template <class T>
 bool sceneHas(const engine::Engine& e) {
