@@ -151,7 +151,7 @@ def button(op=None, **extra):
     return b
 
 
-def icon_button(name, pos, sprite, op, size=100, more=()):
+def icon_button(name, pos, sprite, op, size=90, more=()):
     comps = [image(sprite), button(op), {"type": "AudioSource"}, {"type": "ButtonManager"}] + list(more)
     return ui(name, pos, (size, size), *comps)
 
@@ -169,19 +169,19 @@ def camera():
 
 
 def hud():
-    stars = [ui("HudStar%d" % i, (300 + 70 * i, -400), (64, 64), image("art/puzzle/star_full.svg"))
+    stars = [ui("HudStar%d" % i, (300 + 70 * i, -385), (64, 64), image("art/puzzle/star_full.svg"))
              for i in (1, 2, 3)]
-    bar = ui("PenBar", (-60, -400), (480, 48), image("art/puzzle/pen_bar.svg"),
+    bar = ui("PenBar", (-60, -385), (480, 48), image("art/puzzle/pen_bar.svg"),
              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "interactable": False, "fill": "PenFill"},
              children=[ui("PenFill", (0, 0), (480, 48), image("art/puzzle/pen_fill.svg"))])
-    caption = ui("LevelCaption", (-720, -400), (360, 80), text("L e v e l  ", 52, "#5a3a20"),
+    caption = ui("LevelCaption", (-720, -385), (360, 80), text("L e v e l  ", 52, "#5a3a20"),
                  {"type": "LevelTextSet"})
-    percent = ui("PenPercent", (270, -400), (150, 60), text("100 %", 44, "#5a3a20"))
-    buttons = [icon_button("HintButton", (-470, -400), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}]),
-               icon_button("MenuButton", (620, -400), "art/puzzle/btn_menu.svg", "Play",
+    percent = ui("PenPercent", (270, -385), (150, 60), text("100 %", 44, "#5a3a20"))
+    buttons = [icon_button("HintButton", (-470, -385), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}]),
+               icon_button("MenuButton", (620, -385), "art/puzzle/btn_menu.svg", "Play",
                            more=[{"type": "PuzzleBackKey", "operation": "Play"}]),
-               icon_button("ReloadButton", (740, -400), "art/puzzle/btn_reload.svg", "Reload"),
-               icon_button("HomeButton", (860, -400), "art/puzzle/btn_home.svg", "Home")]
+               icon_button("ReloadButton", (740, -385), "art/puzzle/btn_reload.svg", "Reload"),
+               icon_button("HomeButton", (860, -385), "art/puzzle/btn_home.svg", "Home")]
     panel_stars = [ui("PanelStar%d" % (i + 1), (-200 + 200 * i, -30 - (30 if i == 1 else 0)), (150, 150),
                       image("art/puzzle/star_full.svg"), active=False) for i in range(3)]
     panel_buttons = [icon_button("PanelReload", (-240, 190), "art/puzzle/btn_reload.svg", "Reload", 130),
@@ -220,7 +220,7 @@ def tap(i, x, y, fx, fy, state="WATER"):
          "order": 7, "pivot": [0.75, 0.08]},
         {"type": "ParticleGenerator", "enabled": False, "PARTICLE_LIFETIME": 3, "particleForce": [fx, fy, 0],
          "particlesState": state, "particlesParent": "Particles"},
-        {"type": "AudioSource", "clip": "sounds/puzzle_%s.wav" % ("lava" if lava else "water")}]}
+        {"type": "AudioSource", "clip": "sounds/puzzle_%s.wav" % ("lava" if lava else "water"), "loop": True}]}
 
 
 def hint(i, points):
@@ -279,19 +279,19 @@ def level_menu(count):
     for i in range(count):
         row, col = divmod(i, per_row)
         name = str(i + 1)
-        stars = [ui("Star%d_%d" % (i + 1, k + 1), (-54 + 54 * k, 0 - (8 if k == 1 else 0)), (46, 46),
+        stars = [ui("Star%d_%d" % (i + 1, k + 1), (-54 + 54 * k, 0 - (5 if k == 1 else 0)), (46, 46),
                     image("art/puzzle/star_full.svg")) for k in range(3)]
         buttons.append(ui(name, (-720 + 240 * col, -260 + 250 * row), (200, 220), image("art/puzzle/level_button.svg"),
                           button("LevelMenu"), {"type": "AudioSource"}, {"type": "LockedLevels"},
                           children=[ui("Caption%d" % (i + 1), (0, -30), (180, 110), text(name, 75)),
-                                    {"name": "Stars%d" % (i + 1), "position": [0, 68], "children": stars}]))
+                                    {"name": "Stars%d" % (i + 1), "position": [0, 53], "children": stars}]))
     rows = (count + per_row - 1) // per_row
     content = ui("LevelList", (0, 0), (1700, 250 * rows + 40), {"type": "LevelCounter"}, children=buttons)
     scroll = ui("LevelScroll", (0, 110), (1720, 760), {"type": "ScrollView", "content": "LevelList",
                                                         "horizontal": False}, children=[content])
-    home = icon_button("HomeButton", (-820, -420), "art/puzzle/btn_home.svg", "Home", 120,
+    home = icon_button("HomeButton", (-820, -375), "art/puzzle/btn_home.svg", "Home", 120,
                        more=[{"type": "PuzzleBackKey", "operation": "Home"}])
-    title = ui("Title", (0, -400), (900, 180), image("art/puzzle/title_levels.svg"))
+    title = ui("Title", (0, -385), (900, 180), image("art/puzzle/title_levels.svg"))
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "halfHeight": 5, "background": "#3a7ac8"}]},

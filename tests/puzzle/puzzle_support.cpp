@@ -41,7 +41,7 @@ json Game::component(const std::string& object, const std::string& type) {
 
 void Game::stroke(const std::vector<engine::Vec2>& points) {
   send({{"cmd", "pointer"}, {"action", "down"}, {"x", points.front().x}, {"y", points.front().y}});
-  step();
+  step(2);  // the press itself adds no point; the first held frame does
   for (std::size_t i = 1; i < points.size(); ++i) {
     send({{"cmd", "pointer"}, {"action", "move"}, {"x", points[i].x}, {"y", points[i].y}});
     step();
