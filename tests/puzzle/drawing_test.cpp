@@ -121,8 +121,8 @@ TEST(Drawing, InkPercentAndHudStarsAlongAStrokeUntilThePenIsEmpty) {
     bool star3, star2, star1;
   };
   // Out along y = 3 and back over the very same points: those add nothing but still cost ink.
-  const Mark marks[] = {{6.0f, "76 %", true, true, true},   {6.5f, "74 %", false, true, true},
-                        {12.5f, "50 %", false, true, true}, {13.0f, "48 %", false, false, true},
+  const Mark marks[] = {{6.0f, "76 %", true, true, true},    {6.5f, "74 %", false, true, true},
+                        {12.5f, "50 %", false, true, true},  {13.0f, "48 %", false, false, true},
                         {18.5f, "26 %", false, false, true}, {19.0f, "24 %", false, false, false}};
   std::size_t next = 0;
   float x = -8;
@@ -274,7 +274,8 @@ TEST(Drawing, StopAllPhysicsFreezesEveryFinishedLine) {
 
 TEST(Drawing, AMissingPieceOfTheLevelWarnsAndTheLevelGoesOn) {
   testing_support::SceneFolder folder;
-  auto e = testing_support::openObjects(folder, "Bare", {{{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}}});
+  auto e = testing_support::openObjects(
+      folder, "Bare", {{{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}}});
   e->input().setPointer(true, {500, 500});
   e->step();
   e->input().setPointer(true, {600, 500});
