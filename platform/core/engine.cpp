@@ -136,6 +136,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
   std::vector<Object*> fresh;
   for (auto& r : roots) {
     r->inScene_ = true;
+    r->forgetActive();
     fresh.push_back(r.get());
     roots_.push_back(std::move(r));
   }
@@ -169,6 +170,7 @@ Object& Engine::create(std::string name, Object* parent) {
     o->inScene_ = true;
     roots_.push_back(std::move(o));
   }
+  ref.forgetActive();
   return ref;
 }
 
@@ -182,6 +184,7 @@ Object* Engine::copy(const Object& original, Object* parent) {
     clone->inScene_ = true;
     roots_.push_back(std::move(clone));
   }
+  ref.forgetActive();
   awakeTree(ref);
   return &ref;
 }
