@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.prefs().open(options.prefs.empty() ? defaultPrefsPath() : options.prefs, &engine.log());
+  engine.prefs().setWriteBehind(true);  // a frame that changes a preference never waits for the disk
 
   std::string first = options.scene;
   if (first.empty()) {

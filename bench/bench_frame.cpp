@@ -1,5 +1,5 @@
-// Headless frame cost of the real scenes, and what a frame that changes a
-// stored preference costs.
+// Headless frame cost of the real scenes, and of a frame that changes a
+// stored preference.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -43,5 +43,37 @@ BENCHMARK(BM_FrameMainMenu)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameShowcase(benchmark::State& state) { frameOf(state, "Showcase"); }
 BENCHMARK(BM_FrameShowcase)->Unit(benchmark::kMicrosecond);
+
+// Changes one of the store's keys every frame, as a score or a setting does.
+class KeyChanger : public engine::Behaviour {
+ public:
+  void update() override {
+    ++n_;
+    prefs().set("key" + std::to_string(n_ % 100), n_);
+  }
+
+ private:
+  int n_ = 0;
+};
+
+// A frame that changes one of 100 stored keys, with the store writing behind
+// on its own thread: the frame pays for the copy it hands over, not the disk.
+void BM_FrameWithPrefChange(benchmark::State& state) {
+  fs::path folder = fs::temp_directory_path() / "biryani-bench-prefs";
+  fs::create_directories(folder);
+  {
+    engine::Engine e;
+    e.log().setEcho(nullptr);
+    e.prefs().open((folder / "prefs.json").string(), &e.log());
+    e.prefs().setWriteBehind(true);
+    for (int i = 0; i < 100; ++i) e.prefs().set("key" + std::to_string(i), -1);
+    e.create("changer").add<KeyChanger>();
+    e.step();
+    for (auto _ : state) e.step();
+    if (!e.prefs().flush()) state.SkipWithError("the store could not be saved");
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_FrameWithPrefChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -512,7 +512,7 @@ void Engine::quit() {
     if (c->alive()) dispatch([c] { c->onApplicationQuit(); });
   for (auto& s : systems_) s->quitting();
   log_.record("quit");
-  prefs_.save();
+  prefs_.flush();
   quitRequested_ = true;
 }
 
