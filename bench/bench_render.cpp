@@ -40,6 +40,7 @@ void drawScene(benchmark::State& state, const char* scene) {
   }
   state.counters["drawn"] = view.renderer().stats().drawn;
   state.counters["skipped"] = view.renderer().stats().skipped;
+  state.counters["rasters"] = static_cast<double>(view.renderer().textures().size());
 }
 
 void BM_DrawShowcase1080p(benchmark::State& state) { drawScene(state, "Showcase"); }

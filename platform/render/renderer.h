@@ -28,6 +28,7 @@ class Object;
 class Component;
 struct View;
 struct SpriteImage;
+struct Placement;
 
 class Renderer {
  public:
@@ -61,6 +62,8 @@ class Renderer {
   void collectScene();
   void drawItem(const Item& item, const View& view);
   void drawCanvas();
+  void paintBackground();
+  bool hidesGameArea(const Texture& t, const Placement& p, Color tint) const;
   SDL_Texture* dotTexture();
   const SpriteImage* spriteImage(const SpriteRef& ref);
 
@@ -77,6 +80,8 @@ class Renderer {
   std::vector<float> widths_;
   std::vector<Color> colors_;
   SDL_Texture* dot_ = nullptr;
+  Color background_{};
+  bool backgroundPending_ = false;
 };
 
 }  // namespace engine
