@@ -127,6 +127,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
   pendingLoad_.reset();
 
   sceneName_ = data.name;
+  ++sceneLoads_;
   sceneIndex_ = index;
   mainCamera_ = nullptr;
   sceneData_ = std::move(data);

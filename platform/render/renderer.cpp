@@ -95,6 +95,11 @@ void Renderer::draw() {
 
   textures_.endFrame();
   text_.endFrame();
+  // The first frame of a scene has drawn what it shows: the last scene's art goes.
+  if (engine_.sceneLoads() != drawnSceneLoads_) {
+    drawnSceneLoads_ = engine_.sceneLoads();
+    textures_.releaseUnused();
+  }
 }
 
 void Renderer::paintBackground() {

@@ -7,6 +7,7 @@
 // size and is letterboxed to 16:9.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,7 @@ class Renderer {
   SDL_Texture* dot_ = nullptr;
   Color background_{};
   bool backgroundPending_ = false;
+  std::uint64_t drawnSceneLoads_ = 0;
 };
 
 }  // namespace engine

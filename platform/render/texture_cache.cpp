@@ -77,11 +77,42 @@ std::vector<OpaqueBand> opaqueBands(SDL_Surface* s) {
 
 }  // namespace
 
+namespace {
+std::vector<const TextureCache*>& liveCaches() {
+  static std::vector<const TextureCache*> caches;
+  return caches;
+}
+}  // namespace
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string scenesDir, Log* log)
-    : renderer_(renderer), scenesDir_(std::move(scenesDir)), log_(log) {}
+    : renderer_(renderer), scenesDir_(std::move(scenesDir)), log_(log) {
+  liveCaches().push_back(this);
+}
 
 TextureCache::~TextureCache() {
+  std::erase(liveCaches(), this);
   for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture.texture);
+}
+
+TextureCache::Totals TextureCache::totals() {
+  Totals t;
+  for (const TextureCache* c : liveCaches()) {
+    t.textures += c->size();
+    t.bytes += c->bytes();
+  }
+  return t;
+}
+
+void TextureCache::releaseUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.lastUsed < frame_ - 1) {
+      bytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool TextureCache::isSvg(const std::string& file) const {

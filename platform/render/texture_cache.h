@@ -55,6 +55,14 @@ class TextureCache {
 
   // Frees rasters unused for a while once the cache is large.
   void endFrame();
+  // Frees every raster not drawn since the last endFrame (a scene left).
+  void releaseUnused();
+
+  // Every live cache of the process together, for the memory statistics.
+  struct Totals {
+    std::size_t textures = 0, bytes = 0;
+  };
+  static Totals totals();
   std::size_t size() const { return textures_.size(); }
   std::size_t bytes() const { return bytes_; }
 
