@@ -51,6 +51,7 @@ Renderer::Renderer(SDL_Renderer* target, Engine& engine)
     : target_(target),
       engine_(engine),
       textures_(target, engine.settings().scenesDir, &engine.log()),
+      turned_(target),
       text_(target),
       adverts_(engine) {}
 
@@ -94,6 +95,7 @@ void Renderer::draw() {
   adverts_.draw(target_, box_, text_);
 
   textures_.endFrame();
+  turned_.endFrame();
   text_.endFrame();
   // The first frame of a scene has drawn what it shows: the last scene's art goes.
   if (engine_.sceneLoads() != drawnSceneLoads_) {
@@ -186,7 +188,10 @@ void Renderer::drawItem(const Item& item, const View& view) {
       if (!t) return;
       if (backgroundPending_ && hidesGameArea(*t, p, sprite.color)) backgroundPending_ = false;
       paintBackground();
-      paintTexture(target_, *t, p, sprite.color);
+      if (std::fmod(std::abs(p.angle), 360.f) < 1e-3f)
+        paintTexture(target_, *t, p, sprite.color);
+      else
+        turned_.paint(*t, p, sprite.color);
       ++stats_.drawn;
       return;
     }

@@ -18,6 +18,7 @@
 #include "platform/render/letterbox.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
+#include "platform/render/turned_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -54,6 +55,7 @@ class Renderer {
   const Stats& stats() const { return stats_; }
 
   TextureCache& textures() { return textures_; }
+  const TurnedCache& turned() const { return turned_; }
   TextCache& texts() { return text_; }
   AdvertOverlay& adverts() { return adverts_; }
 
@@ -71,6 +73,7 @@ class Renderer {
   SDL_Renderer* target_;
   Engine& engine_;
   TextureCache textures_;
+  TurnedCache turned_;
   TextCache text_;
   Letterbox box_;
   int outputWidth_ = 0, outputHeight_ = 0;
