@@ -25,6 +25,7 @@ struct Renderer::Item {
   int order = 0;     // sorting order: higher draws later (on top)
   float depth = 0;   // world z: farther (larger) draws first
   int sequence = 0;  // tree order
+  bool overCanvas = false;
   Component* component = nullptr;
 };
 
@@ -88,11 +89,19 @@ void Renderer::draw() {
 
   View view = engine_.view();
   collectScene();
-  for (const Item& item : items_) drawItem(item, view);
+  // The scene under the canvas, but for the renderers that opt to draw over it.
+  for (const Item& item : items_)
+    if (!item.overCanvas) drawItem(item, view);
   paintBackground();
   drawCanvas();
   SDL_RenderSetClipRect(target_, nullptr);
+  for (const Item& item : items_)
+    if (item.overCanvas) drawItem(item, view);
+  SDL_RenderSetClipRect(target_, nullptr);
   adverts_.draw(target_, box_, text_);
+  // SDL maps finger positions into the viewport that is set when an event
+  // arrives; left on the game area, touches would be letterboxed twice.
+  SDL_RenderSetViewport(target_, nullptr);
 
   textures_.endFrame();
   turned_.endFrame();
@@ -133,6 +142,7 @@ void Renderer::collectScene() {
       if (auto* sprite = dynamic_cast<SpriteBase*>(c.get())) {
         item.kind = Item::Sprite;
         item.order = sprite->order;
+        item.overCanvas = sprite->overCanvas;
       } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
         item.kind = Item::Line;
         item.order = line->order;
@@ -140,6 +150,7 @@ void Renderer::collectScene() {
         if (emitter->particles().empty()) continue;
         item.kind = Item::Particles;
         item.order = emitter->order;
+        item.overCanvas = emitter->overCanvas;
       } else {
         continue;
       }
@@ -321,8 +332,9 @@ void Renderer::drawCornerText(std::string_view text) {
   const Texture* t = text_.get(text, size, {1, 1, 1, 1});
   if (!t) return;
   float pad = 8 * box_.scale;
-  paintRect(target_, 0, 0, t->width + 2 * pad, t->height + pad, {0, 0, 0, 1});
-  paintTextureRect(target_, *t, 0, 0, t->width, t->height, pad, pad / 2, static_cast<float>(t->width),
+  auto x = static_cast<float>(box_.x), y = static_cast<float>(box_.y);
+  paintRect(target_, x, y, t->width + 2 * pad, t->height + pad, {0, 0, 0, 1});
+  paintTextureRect(target_, *t, 0, 0, t->width, t->height, x + pad, y + pad / 2, static_cast<float>(t->width),
                    static_cast<float>(t->height), {1, 1, 1, 1});
 }
 
