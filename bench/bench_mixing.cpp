@@ -25,7 +25,7 @@ struct Pour {
 
 void send(engine::Driver& d, const json& command) { d.handle(command.dump()); }
 
-// Lights the stove and drags the oil into the pan as a finger would;
+// Lights the stove and drags the oil into the pan with a finger;
 // false when the pour did not start.
 bool startPour(Pour& p) {
   engine::EngineSettings s;
@@ -49,7 +49,19 @@ bool startPour(Pour& p) {
   engine::Vec2 grab = from->centre();
   engine::Vec3 pivot = oil->position();
   engine::Vec2 to{grab.x + target->centre().x - pivot.x, grab.y + target->centre().y - pivot.y};
-  send(d, {{"cmd", "drag"}, {"from", {grab.x, grab.y}}, {"to", {to.x, to.y}}, {"frames", 12}});
+  send(d, {{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", grab.x}, {"y", grab.y}});
+  send(d, {{"cmd", "step"}});
+  for (int i = 1; i <= 12; ++i) {
+    float k = i / 12.f;
+    send(d, {{"cmd", "touch"},
+             {"id", 1},
+             {"phase", "moved"},
+             {"x", grab.x + (to.x - grab.x) * k},
+             {"y", grab.y + (to.y - grab.y) * k}});
+    send(d, {{"cmd", "step"}});
+  }
+  send(d, {{"cmd", "touch"}, {"id", 1}, {"phase", "ended"}, {"x", to.x}, {"y", to.y}});
+  send(d, {{"cmd", "step"}});
   for (const auto& e : p.engine->log().events())
     if (e.event == "log" && e.fields["text"] == "in pan") p.startedAt = e.time;
   if (p.startedAt < 0) return false;
