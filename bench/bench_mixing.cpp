@@ -25,8 +25,8 @@ struct Pour {
 
 void send(engine::Driver& d, const json& command) { d.handle(command.dump()); }
 
-// Lights the stove and drags the oil into the pan with a finger;
-// false when the pour did not start.
+// Lights the stove and drags the oil into the pan with a finger, then runs
+// 0.2 s into the pour; false when the pour did not start or an emitter is idle.
 bool startPour(Pour& p) {
   engine::EngineSettings s;
   s.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
@@ -66,6 +66,11 @@ bool startPour(Pour& p) {
     if (e.event == "log" && e.fields["text"] == "in pan") p.startedAt = e.time;
   if (p.startedAt < 0) return false;
   while (p.engine->clock().time() < p.startedAt + 0.2) p.engine->step();
+  for (const char* name : {"fir", "oil_par", "bul"}) {
+    engine::Object* o = p.engine->find(name);
+    auto* emitter = o ? o->get<engine::ParticleEmitter>() : nullptr;
+    if (!emitter || !emitter->isEmitting()) return false;
+  }
   return true;
 }
 
@@ -78,14 +83,14 @@ std::size_t liveParticles(const engine::Engine& e) {
 void BM_FrameMixingPour(benchmark::State& state) {
   Pour pour;
   if (!startPour(pour)) {
-    state.SkipWithError("the oil did not pour");
+    state.SkipWithError("the oil did not pour (or the flame, its stream or the bubbles are idle)");
     return;
   }
   double particles = 0, frames = 0;
   for (auto _ : state) {
     if (pour.engine->clock().time() >= pour.startedAt + 2.2) {
       if (!startPour(pour)) {
-        state.SkipWithError("the oil did not pour");
+        state.SkipWithError("the oil did not pour (or the flame, its stream or the bubbles are idle)");
         return;
       }
     }
