@@ -410,6 +410,117 @@ def make_music():
     return normalize(buf, 0.32)
 
 
+# ---------------------------------------------------------------- serving and eating
+def make_bite():
+    """A bite crunch: a few quick bursts of band-limited noise over a low thud."""
+    n = int(0.22 * RATE)
+    noise = Noise(404)
+    out = [0.0] * n
+    for start in (0.0, 0.035, 0.07, 0.11):
+        j0 = int(start * RATE)
+        lp = 0.0
+        for i in range(int(0.06 * RATE)):
+            if j0 + i >= n:
+                break
+            t = i / RATE
+            lp += 0.45 * (noise.next() - lp)
+            out[j0 + i] += lp * math.exp(-t * 70.0) * (1.0 - start * 3.0)
+    for i in range(n):
+        t = i / RATE
+        out[i] += 0.5 * math.sin(TAU * 110.0 * t) * math.exp(-t * 30.0)
+    return fade_tail(normalize(out, 0.7))
+
+
+def make_tasty():
+    """A short happy jingle: three quick rising bell notes and a final chord."""
+    buf = silence(0.9)
+    for k, note in enumerate((76, 79, 84)):
+        bell(buf, int(k * 0.09 * RATE), midi_hz(note), 0.5, 0.6)
+    for note in (84, 88, 91):
+        bell(buf, int(0.3 * RATE), midi_hz(note), 0.6, 0.35)
+    return fade_tail(normalize(buf, 0.6), 0.01)
+
+
+def make_sip():
+    """A looping sip: gurgling low-passed noise with a slow bubbling wobble.
+    Whole numbers of wobbles fit the loop, so it repeats without a seam."""
+    dur = 0.8
+    n = int(dur * RATE)
+    noise = Noise(505)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        t = i / RATE
+        wob = 0.5 + 0.5 * math.sin(TAU * 5.0 * t)
+        cutoff = 500.0 + 900.0 * wob
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp += k * (noise.next() - lp)
+        gurgle = math.sin(TAU * (180.0 + 60.0 * wob) * t) * 0.25
+        out.append((lp * 1.4 + gurgle) * (0.6 + 0.4 * wob))
+    return normalize(out, 0.5)
+
+
+def make_callout():
+    """The call-out's chime: a bright rising arpeggio."""
+    buf = silence(1.2)
+    for k, note in enumerate((72, 76, 79, 84, 88)):
+        bell(buf, int(k * 0.08 * RATE), midi_hz(note), 0.8, 0.5)
+    return fade_tail(normalize(buf, 0.65), 0.01)
+
+
+def make_tap():
+    """A soft wooden tap for a choice."""
+    n = int(0.08 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(math.sin(TAU * 880.0 * t) * math.exp(-t * 60.0)
+                   + 0.5 * math.sin(TAU * 1320.0 * t) * math.exp(-t * 90.0))
+    return fade_tail(normalize(out, 0.6), 0.002)
+
+
+def make_refill():
+    """A refill whoosh: a rising airy sweep, shorter than the panel's."""
+    dur = 0.45
+    n = int(dur * RATE)
+    noise = Noise(606)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        x = i / float(n)
+        cutoff = 400.0 + 4000.0 * x
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp += k * (noise.next() - lp)
+        out.append(lp * math.sin(math.pi * x) ** 1.5)
+    return fade_tail(normalize(out, 0.55))
+
+
+def make_sparkle():
+    """A sparkle: a shower of tiny high bell notes."""
+    buf = silence(0.7)
+    for k, note in enumerate((96, 100, 103, 98, 105, 101)):
+        bell(buf, int(k * 0.045 * RATE), midi_hz(note), 0.4, 0.3)
+    return fade_tail(normalize(buf, 0.5), 0.01)
+
+
+def make_served():
+    """The served flourish: a little fanfare, G C E G."""
+    buf = silence(1.3)
+    for k, note in enumerate((67, 72, 76, 79)):
+        bell(buf, int(k * 0.13 * RATE), midi_hz(note), 0.9 if k == 3 else 0.5, 0.7)
+    return fade_tail(normalize(buf, 0.7), 0.01)
+
+
+def make_finished():
+    """The finished flourish: a rising run that lands on a held major chord."""
+    buf = silence(1.6)
+    for k, note in enumerate((72, 74, 76, 77, 79, 81, 83)):
+        bell(buf, int(k * 0.06 * RATE), midi_hz(note), 0.3, 0.35)
+    for note in (84, 88, 91, 96):
+        bell(buf, int(0.45 * RATE), midi_hz(note), 1.1, 0.4)
+    return fade_tail(normalize(buf, 0.7), 0.01)
+
+
 # ---------------------------------------------------------------- main
 def main(argv):
     if len(argv) > 1:
@@ -431,6 +542,15 @@ def main(argv):
         ("add.wav", make_add),
         ("add_oil.wav", make_add_oil),
         ("fry.wav", make_fry),
+        ("bite.wav", make_bite),
+        ("tasty.wav", make_tasty),
+        ("sip_loop.wav", make_sip),
+        ("callout.wav", make_callout),
+        ("choice_tap.wav", make_tap),
+        ("refill.wav", make_refill),
+        ("sparkle.wav", make_sparkle),
+        ("served.wav", make_served),
+        ("finished.wav", make_finished),
     )
     for name, fn in sounds:
         path = os.path.join(out_dir, name)
