@@ -327,6 +327,7 @@ void Driver::addBuiltins() {
     engine_.dispatch([&] { o.invoke(op, arg); });
   });
   addCommand("prefs", [this](const json&, json& reply) {
+    engine_.prefs().flush();  // what the reply shows is on disk
     json values = json::object();
     for (auto& [k, v] : engine_.prefs().values()) values[k] = v;
     reply["values"] = values;
@@ -335,7 +336,8 @@ void Driver::addBuiltins() {
     std::string key = text(r, "key");
     int value = static_cast<int>(wholeField(r, "value", kIntMin, kIntMax));
     engine_.prefs().set(key, value);
-    engine_.prefs().save();
+    if (!engine_.prefs().flush())
+      throw DriverError("the value is kept, but could not be saved: " + engine_.prefs().lastError());
   });
   addCommand("trace", [this](const json& r, json& reply) {
     std::int64_t since = wholeField(r, "since", 0, std::numeric_limits<std::int64_t>::max() / 2, 0);
