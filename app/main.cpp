@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -141,7 +142,11 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
     std::fprintf(stderr, "biryani: %s\n", window.error().c_str());
     return 1;
   }
-  engine::installMixerAudio(engine);
+  // Rasters of the art kept beside the store, so the next start copies them.
+  window.renderer().textures().setDiskCache(
+      (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string());
+  // The first frame need not wait for the audio device.
+  engine::installMixerAudio(engine, engine::MixerAudio::Opening::InBackground);
   if (auto* services = engine.system<engine::Services>())
     services->setUrlOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
   if (driven) {
