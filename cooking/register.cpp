@@ -1,9 +1,11 @@
 #include "cooking/register.h"
 
+#include "cooking/boiling_br.h"
 #include "cooking/cursor_command.h"
 #include "cooking/cutting_br.h"
 #include "cooking/drag.h"
 #include "cooking/eating.h"
+#include "cooking/mixing_br.h"
 #include "cooking/selection_br.h"
 #include "cooking/served_dish.h"
 #include "cooking/sound_cue.h"
@@ -18,6 +20,8 @@ void registerCooking(engine::Engine& engine) {
   r.add<Drag>("Drag");
   r.add<Cutting_br>("Cutting_br");
   r.add<selection_br>("selection_br");
+  r.add<mixing_br>("mixing_br");
+  r.add<boiling_br>("boiling_br");
   r.add<toping_br>("toping_br");
   r.add<ServedDish>("ServedDish");
   r.add<Eatrita>("Eatrita");

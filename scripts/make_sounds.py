@@ -198,6 +198,82 @@ def make_line():
     return fade_tail(normalize(buf, 0.55), 0.01)
 
 
+# ---------------------------------------------------------------- pan stations
+def lowpass_noise(noise, n, cutoff_at, amp_at):
+    """Noise through a two-pole low-pass whose cutoff and level follow t."""
+    out = []
+    lp1 = lp2 = 0.0
+    for i in range(n):
+        t = i / RATE
+        k = 1.0 - math.exp(-TAU * cutoff_at(t) / RATE)
+        lp1 += k * (noise.next() - lp1)
+        lp2 += k * (lp1 - lp2)
+        out.append(lp2 * amp_at(t))
+    return out
+
+
+def make_add():
+    """Ingredients tipped into a pan: a soft rustling slide with a few grains landing."""
+    dur = 0.9
+    n = int(dur * RATE)
+    noise = Noise(404)
+    swell = lambda t: math.sin(math.pi * min(1.0, t / dur)) ** 1.5
+    out = lowpass_noise(noise, n, lambda t: 900.0 + 1400.0 * swell(t), swell)
+    # little taps of things landing, at fixed places
+    for k, at in enumerate((0.12, 0.2, 0.31, 0.38, 0.47, 0.55, 0.66)):
+        start = int(at * RATE)
+        freq = 520.0 + 90.0 * (k % 3)
+        for i in range(int(0.05 * RATE)):
+            t = i / RATE
+            if start + i < n:
+                out[start + i] += 0.35 * math.sin(TAU * freq * t) * math.exp(-t * 90.0)
+    return fade_tail(normalize(out, 0.6), 0.01)
+
+
+def make_add_oil():
+    """Oil or water poured into a hot pan: a glugging pour under a rising hiss."""
+    dur = 1.2
+    n = int(dur * RATE)
+    noise = Noise(505)
+    hiss_level = lambda t: min(1.0, t / 0.35) * math.exp(-max(0.0, t - 0.7) * 5.0)
+    hiss = lowpass_noise(noise, n, lambda t: 5200.0, hiss_level)
+    hiss_low = lowpass_noise(Noise(506), n, lambda t: 1800.0, hiss_level)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        # glugs: a low tone bent up and down four times a second
+        freq = 180.0 + 60.0 * math.sin(TAU * 4.0 * t)
+        phase += TAU * freq / RATE
+        glug = math.sin(phase) * max(0.0, math.sin(TAU * 4.0 * t)) * math.exp(-t * 2.0) * 0.5
+        out.append(glug + 0.8 * (hiss[i] - 0.7 * hiss_low[i]) * 3.0)
+    return fade_tail(normalize(out, 0.6), 0.01)
+
+
+def make_fry():
+    """A frying sizzle that loops cleanly: crackle on a bed of hiss, equal at both ends."""
+    dur = 2.0
+    n = int(dur * RATE)
+    noise = Noise(606)
+    bed = lowpass_noise(noise, n + RATE // 10, lambda t: 6000.0, lambda t: 1.0)[RATE // 10:]
+    low = lowpass_noise(Noise(607), n + RATE // 10, lambda t: 2000.0, lambda t: 1.0)[RATE // 10:]
+    out = [0.5 * (bed[i] - 0.8 * low[i]) * 3.0 for i in range(n)]
+    # crackles: short bright spits at fixed pseudo-random places
+    spits = Noise(608)
+    for _ in range(70):
+        start = int((spits.next() * 0.5 + 0.5) * (n - RATE // 50))
+        gain = 0.25 + 0.25 * (spits.next() * 0.5 + 0.5)
+        for i in range(int(0.012 * RATE)):
+            t = i / RATE
+            out[start + i] += gain * spits.next() * math.exp(-t * 500.0)
+    # cross-fade the last 0.1 s into the first so the loop has no seam
+    m = int(0.1 * RATE)
+    for i in range(m):
+        g = i / float(m)
+        out[i] = out[i] * g + out[n - m + i] * (1.0 - g)
+    return normalize(out[: n - m], 0.45)
+
+
 # ---------------------------------------------------------------- music
 BPM = 120.0
 BEAT = 60.0 / BPM
@@ -445,6 +521,65 @@ def make_finished():
     return fade_tail(normalize(buf, 0.7), 0.01)
 
 
+# ---------------------------------------------------------------- puzzle
+def make_puzzle_water():
+    """Two seconds of a running tap: band-passed noise with a soft gurgle."""
+    dur = 2.0
+    n = int(dur * RATE)
+    noise = Noise(303)
+    out = []
+    lp1 = lp2 = 0.0
+    for i in range(n):
+        t = i / RATE
+        cutoff = 1800.0 + 500.0 * math.sin(TAU * 3.1 * t) + 300.0 * math.sin(TAU * 7.3 * t)
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp1 += k * (noise.next() - lp1)
+        lp2 += k * (lp1 - lp2)
+        gurgle = 0.25 * math.sin(TAU * (420.0 + 80.0 * math.sin(TAU * 5.0 * t)) * t)
+        amp = min(1.0, t / 0.08) * min(1.0, (dur - t) / 0.2)
+        out.append(((lp1 - lp2) + gurgle * 0.3) * amp)
+    return fade_tail(normalize(out, 0.5))
+
+
+def make_puzzle_lava():
+    """Two seconds of thick bubbling: low rumble with slow pops."""
+    dur = 2.0
+    n = int(dur * RATE)
+    noise = Noise(404)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        t = i / RATE
+        k = 1.0 - math.exp(-TAU * 220.0 / RATE)
+        lp += k * (noise.next() - lp)
+        pops = 0.0
+        for start in (0.15, 0.5, 0.82, 1.2, 1.45, 1.8):
+            dt = t - start
+            if 0 <= dt < 0.12:
+                pops += math.sin(TAU * (140.0 + 500.0 * dt) * dt) * math.exp(-dt * 30.0)
+        amp = min(1.0, t / 0.1) * min(1.0, (dur - t) / 0.2)
+        out.append((lp * 2.5 + pops * 0.6) * amp)
+    return fade_tail(normalize(out, 0.55))
+
+
+def make_puzzle_win():
+    """A rising major arpeggio with a bright last note."""
+    buf = silence(1.4)
+    for k, note in enumerate((72, 76, 79, 84)):
+        bell(buf, int(0.12 * k * RATE), midi_hz(note), 0.9 if k == 3 else 0.45, 0.5)
+    return fade_tail(normalize(buf, 0.7))
+
+
+def make_puzzle_click():
+    """A round wooden tock for the puzzle's buttons."""
+    n = int(0.07 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(math.sin(TAU * 880.0 * t) * math.exp(-t * 60.0) + 0.4 * math.sin(TAU * 1320.0 * t) * math.exp(-t * 90.0))
+    return fade_tail(normalize(out, 0.6), 0.002)
+
+
 # ---------------------------------------------------------------- main
 def main(argv):
     if len(argv) > 1:
@@ -463,6 +598,9 @@ def main(argv):
         ("mc.wav", make_mc),
         ("well_done.wav", make_well_done),
         ("line.wav", make_line),
+        ("add.wav", make_add),
+        ("add_oil.wav", make_add_oil),
+        ("fry.wav", make_fry),
         ("bite.wav", make_bite),
         ("tasty.wav", make_tasty),
         ("sip_loop.wav", make_sip),
@@ -472,6 +610,10 @@ def main(argv):
         ("sparkle.wav", make_sparkle),
         ("served.wav", make_served),
         ("finished.wav", make_finished),
+        ("puzzle_water.wav", make_puzzle_water),
+        ("puzzle_lava.wav", make_puzzle_lava),
+        ("puzzle_win.wav", make_puzzle_win),
+        ("puzzle_click.wav", make_puzzle_click),
     )
     for name, fn in sounds:
         path = os.path.join(out_dir, name)

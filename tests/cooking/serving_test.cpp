@@ -46,11 +46,11 @@ TEST_F(Serving, EachVariantShowsItsOwnDishAndAnyOtherNameKeepsTheScenes) {
     std::optional<std::string> pato;
     const char* dish;
   };
-  const char* scenes = "art/biryani_mumbai.svg";  // what the scene file gives "biryani"
+  const char* scenes = "art/serve_dish_mumbai.svg";  // what the scene file gives "biryani"
   for (const Case& c :
-       {Case{"Mumbai", "art/biryani_mumbai.svg"}, Case{"Hyderabad", "art/biryani_hyderabad.svg"},
-        Case{"Lucknow", "art/biryani_lucknow.svg"}, Case{"Lahore", "art/biryani_lahore.svg"},
-        Case{"Karachi", "art/biryani_karachi.svg"}, Case{"Aloo", "art/biryani_aloo.svg"}, Case{"lahore", scenes},
+       {Case{"Mumbai", "art/serve_dish_mumbai.svg"}, Case{"Hyderabad", "art/serve_dish_hyderabad.svg"},
+        Case{"Lucknow", "art/serve_dish_lucknow.svg"}, Case{"Lahore", "art/serve_dish_lahore.svg"},
+        Case{"Karachi", "art/serve_dish_karachi.svg"}, Case{"Aloo", "art/serve_dish_aloo.svg"}, Case{"lahore", scenes},
         Case{"Paris", scenes}, Case{"", scenes}, Case{std::nullopt, scenes}}) {
     open("Toping_br", c.pato);
     EXPECT_EQ(spriteOf("biryani"), c.dish) << c.pato.value_or("(unset)");
@@ -188,7 +188,7 @@ TEST_F(Serving, NextIsOutOfReachUntilServedThenGoesStraightToEatingWithTheServed
   EXPECT_EQ(spriteOf("plate"), "art/plate_3.svg");
   EXPECT_EQ(spriteOf("sauce"), "art/sauce_2.svg");
   EXPECT_EQ(spriteOf("juice"), "art/juice_4.svg");
-  EXPECT_EQ(spriteOf("biryani"), "art/biryani_karachi.svg");
+  EXPECT_EQ(spriteOf("biryani"), "art/serve_dish_karachi.svg");
 }
 
 TEST_F(Serving, ARewardedVideoOpensTheLockThatAskedAndOnlyThatOne) {

@@ -91,7 +91,7 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   }
 
   // The dish of the variant, the served choices carried into "Eating", and the meal.
-  std::string dish = "art/biryani_" + lower(variant) + ".svg";
+  std::string dish = "art/serve_dish_" + lower(variant) + ".svg";
   EXPECT_EQ(report.dishAtServing, dish);
   EXPECT_EQ(report.dishAtEating, dish);
   const std::map<std::string, std::string> served = {
