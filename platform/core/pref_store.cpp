@@ -131,6 +131,7 @@ bool PrefStore::save() {
   syncFolder(folder);
   dirty_ = false;
   saveFailing_ = false;
+  if (onSaved_) onSaved_();
   return true;
 }
 

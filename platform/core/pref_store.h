@@ -5,6 +5,7 @@
 // killed process leaves either the old file or the new one, never a torn one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class PrefStore {
   bool dirty() const { return dirty_; }
   // Writes the file when something changed since the last save.
   bool save();
+  // Called after each save that wrote the file (a browser copies it to its
+  // own storage then).
+  void onSaved(std::function<void()> hook) { onSaved_ = std::move(hook); }
   const std::string& path() const { return path_; }
 
  private:
@@ -39,6 +43,7 @@ class PrefStore {
   std::map<std::string, int, std::less<>> values_;
   bool dirty_ = false;
   bool saveFailing_ = false;  // the last save failed and said so
+  std::function<void()> onSaved_;
 };
 
 }  // namespace engine
