@@ -38,6 +38,12 @@ fi
 # One data package per scene group, next to biryani.js (node reads them
 # there too); the first one's loader is linked into biryani.js.
 python3 "$here/scripts/web/package.py" "$here/scenes" "$data" "$out/DejaVuSans.ttf"
+# Sounds as Ogg Vorbis beside the names the scenes give (SDL_mixer decodes
+# them; the WAV files stay the sources).
+find "$data" -name '*.wav' | while read -r wav; do
+  oggenc --quiet --quality 3 --output "${wav%.wav}.ogg" "$wav"
+  rm "$wav"
+done
 groups=($(python3 -c 'import json,re,sys; print(" ".join(json.loads(re.search(r"biryaniPackages = (.*);", open(sys.argv[1]).read()).group(1))))' "$data/packages.js"))
 for g in "${groups[@]}"; do
   (cd "$out" && python3 /usr/share/emscripten/tools/file_packager.py "$g.data" --preload "$data/$g@/" \
