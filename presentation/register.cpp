@@ -2,10 +2,17 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "presentation/oscillators.h"
 
 namespace game {
 
-void registerPresentation(engine::Engine& engine) { (void)engine; }
+void registerPresentation(engine::Engine& engine) {
+  engine::Registry& r = engine.registry();
+  r.add<TrignometricMovement>("TrignometricMovement");
+  r.add<TrignometricRotation>("TrignometricRotation");
+  r.add<TrignometricScale>("TrignometricScale");
+  r.add<TrignometricTanMovement>("TrignometricTanMovement");
+}
 
 void registerPresentationCommands(engine::Driver& driver) { (void)driver; }
 

@@ -81,6 +81,7 @@ class Engine {
   // says the scene is there.
   void setSceneReady(std::function<bool(const std::string& scene)> ready) { sceneReady_ = std::move(ready); }
   const std::string& sceneName() const { return sceneName_; }
+  std::uint64_t sceneLoads() const { return sceneLoads_; }  // scenes started so far
   int sceneIndex() const { return sceneIndex_; }
   const SceneData& sceneData() const { return sceneData_; }
   int buildIndexOf(std::string_view name) const;  // -1 when not in the build order
@@ -191,6 +192,7 @@ class Engine {
   std::vector<std::string> buildOrder_;
   std::string sceneName_;
   int sceneIndex_ = -1;
+  std::uint64_t sceneLoads_ = 0;
   SceneData sceneData_;
   std::optional<SceneRequest> pendingLoad_;
   std::function<bool(const std::string&)> sceneReady_;
