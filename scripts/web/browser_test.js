@@ -143,6 +143,16 @@ async function colours(page) {
     const again = await open(browser, phoneLandscape);
     await menuReady(again.page);
     check((await ask(again.page, { cmd: 'prefs' })).values.accept === 1, 'after a restart "accept" is still 1');
+    // The browser's back button is the back key: the exit dialog; its "no" ends the game.
+    await tap(again.page, phoneLandscape, 'accept');
+    await new Promise((r) => setTimeout(r, 700));
+    await again.page.evaluate(() => history.back());
+    await new Promise((r) => setTimeout(r, 1500));
+    await tap(again.page, phoneLandscape, 'no');
+    const ended = await again.page.waitForFunction(() => window.biryani.biryaniEndedAt, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(ended && await again.page.evaluate(() => getComputedStyle(document.getElementById('ended')).display == 'flex'),
+      'back, then "no": the end screen');
     await again.page.close();
 
     // A tall window: the game letterboxed with bars above and below.

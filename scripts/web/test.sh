@@ -27,7 +27,9 @@ BIRYANI_BINARY="$here/scripts/web/biryani-node" "$native/tests/test_navigation" 
 # Where the main menu's buttons are, as the web build's own driver says.
 printf '%s\n' '{"cmd":"until","scene":"MainMenu"}' '{"cmd":"run","seconds":1}' \
   '{"cmd":"object","name":"accept"}' '{"cmd":"object","name":"play"}' \
-  '{"cmd":"object","name":"privacy-policy"}' '{"cmd":"quit"}' |
+  '{"cmd":"object","name":"privacy-policy"}' '{"cmd":"key","key":"back","action":"down"}' '{"cmd":"step"}' \
+  '{"cmd":"key","key":"back","action":"up"}' '{"cmd":"run","seconds":1}' '{"cmd":"object","name":"no"}' \
+  '{"cmd":"quit"}' |
   "$here/scripts/web/biryani-node" --headless --driver --prefs "$work/prefs.json" |
   python3 -c 'import json, sys
 found = {}
