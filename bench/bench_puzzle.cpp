@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -48,6 +49,8 @@ constexpr Box kGlassWalls[] = {
 constexpr Box kGlassFill = {0, -0.3f, 1.5f, 1.0f};
 constexpr Box kGlassOut[] = {{-1.25f, -0.4f, 0.4f, 1.0f}, {1.25f, -0.4f, 0.4f, 1.0f}};
 constexpr Box kGround = {0, -4.5f, 18.2f, 1.0f};
+// Side walls keep every drop in the world, so both runs keep all their contacts.
+constexpr Box kSides[] = {{-9.3f, 1, 0.4f, 12}, {9.3f, 1, 0.4f, 12}};
 
 // A level file in the shipped form: shipped level 1 with its taps replaced.
 fs::path writeLevel(int taps) {
@@ -69,6 +72,10 @@ fs::path writeLevel(int taps) {
     if (name.rfind("Tap", 0) == 0 || name.rfind("Wall", 0) == 0 || name.rfind("Hint", 0) == 0) continue;
     objects.push_back(o);
   }
+  for (const Box& side : kSides)
+    objects.push_back({{"name", side.x < 0 ? "LeftSide" : "RightSide"},
+                       {"position", {side.x, side.y}},
+                       {"components", {{{"type", "BoxCollider2D"}, {"size", {side.w, side.h}}}}}});
   for (int i = 0; i < taps; ++i) {
     json t = tap;
     t["name"] = "Tap" + std::to_string(i + 1);
@@ -130,10 +137,14 @@ void BM_LiquidLevel_Engine(benchmark::State& state) {
     state.counters["drops"] =
         static_cast<double>(e->findWithTag("DynamicParticle").size() + e->findWithTag("InGlassWater").size());
     state.counters["inGlass"] = static_cast<double>(e->findWithTag("InGlassWater").size());
+    double heights = 0;
+    for (const char* tag : {"DynamicParticle", "InGlassWater"})
+      for (engine::Object* d : e->findWithTag(tag)) heights += d->position().y;
+    state.counters["sumY"] = heights;
     e.reset();
     state.ResumeTiming();
   }
-  fs::remove_all(dir);
+  if (!std::getenv("BIRYANI_BENCH_KEEP")) fs::remove_all(dir);
 }
 BENCHMARK(BM_LiquidLevel_Engine)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -184,6 +195,10 @@ void BM_LiquidLevel_Box2D(benchmark::State& state) {
     b2BodyDef groundDef;
     b2Body* ground = world.CreateBody(&groundDef);
     addBox(ground, kGround, 0.4f, false);
+    for (const Box& side : kSides) {
+      b2BodyDef sideDef;
+      addBox(world.CreateBody(&sideDef), side, 0.4f, false);
+    }
 
     b2BodyDef glassDef;
     glassDef.type = b2_dynamicBody;
@@ -255,11 +270,91 @@ void BM_LiquidLevel_Box2D(benchmark::State& state) {
     }
 
     state.PauseTiming();
-    state.counters["drops"] = static_cast<double>(world.GetBodyCount() - 3);
+    state.counters["drops"] = static_cast<double>(world.GetBodyCount() - 5);
     state.counters["inGlass"] = static_cast<double>(counted.size());
+    double heights = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody && b != glass && b != line) heights += b->GetPosition().y;
+    state.counters["sumY"] = heights;
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_LiquidLevel_Box2D)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The level menu with 100 buttons (the shipped menu's first button repeated)
+// over a store that already holds what the menu writes and a star count for
+// every level: from the load request to the end of the menu's first frame.
+void BM_LoadLevelMenu100(benchmark::State& state) {
+  fs::path dir = fs::temp_directory_path() / "biryani-bench-menu";
+  fs::create_directories(dir);
+  fs::path scenes = BIRYANI_SOURCE_DIR "/scenes";
+  for (auto& entry : fs::directory_iterator(scenes))
+    if (entry.is_directory() && !fs::exists(dir / entry.path().filename()))
+      fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  for (const char* f : {"project.json", "resources.json"})
+    fs::copy_file(scenes / f, dir / f, fs::copy_options::overwrite_existing);
+  json menu = json::parse(std::ifstream(scenes / "LevelMenu.json"));
+  json* list = nullptr;
+  std::function<void(json&)> look = [&](json& o) {
+    if (o.value("name", "") == "LevelList") list = &o;
+    if (o.contains("children"))
+      for (json& c : o["children"]) look(c);
+  };
+  for (json& o : menu["objects"]) look(o);
+  if (!list) {
+    state.SkipWithError("the menu has no LevelList");
+    return;
+  }
+  json button = (*list)["children"][0];
+  (*list)["children"] = json::array();
+  for (int i = 1; i <= 100; ++i) {
+    json b = button;
+    b["name"] = std::to_string(i);
+    (*list)["children"].push_back(b);
+  }
+  std::ofstream(dir / "LevelMenu.json") << menu.dump();
+  std::ofstream(dir / "Start.json") << json({{"objects", json::array()}}).dump();
+  std::ofstream(dir / "build.json") << json({{"scenes", {"Start", "LevelMenu"}}}).dump();
+  fs::path prefs = dir / "prefs.json";
+  json stored = json::object();
+  for (int k = 0; k <= 100; ++k) {
+    stored[std::to_string(k)] = 1;
+    stored["Star" + std::to_string(k)] = k % 4;
+  }
+  std::ofstream(prefs) << stored.dump();
+
+  bool saved = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::EngineSettings settings;
+    settings.scenesDir = dir.string();
+    auto e = std::make_unique<engine::Engine>(settings);
+    e->log().setEcho(nullptr);
+    engine::installPlatform(*e);
+    game::registerGame(*e);
+    std::string error = e->readProject();
+    e->prefs().open(prefs.string(), &e->log());
+    if (error.empty()) error = e->openScene("Start");
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    e->step();
+    auto before = fs::last_write_time(prefs);
+    state.ResumeTiming();
+
+    e->loadScene("LevelMenu");
+    e->step();  // the load takes effect at the end of this frame
+    e->step();  // the menu's first frame
+
+    state.PauseTiming();
+    saved = saved || fs::last_write_time(prefs) != before || e->sceneName() != "LevelMenu";
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.counters["savedOrFailed"] = saved;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_LoadLevelMenu100)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

@@ -282,7 +282,7 @@ def level_menu(count):
         stars = [ui("Star%d_%d" % (i + 1, k + 1), (-54 + 54 * k, 0 - (5 if k == 1 else 0)), (46, 46),
                     image("art/puzzle/star_full.svg")) for k in range(3)]
         buttons.append(ui(name, (-720 + 240 * col, -260 + 250 * row), (200, 220), image("art/puzzle/level_button.svg"),
-                          button("LevelMenu"), {"type": "AudioSource"}, {"type": "LockedLevels"},
+                          button("LevelMenu"), {"type": "LockedLevels"},
                           children=[ui("Caption%d" % (i + 1), (0, -30), (180, 110), text(name, 75)),
                                     {"name": "Stars%d" % (i + 1), "position": [0, 53], "children": stars}]))
     rows = (count + per_row - 1) // per_row
