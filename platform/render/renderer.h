@@ -1,12 +1,14 @@
 // Draws the current frame of an engine with an SDL renderer (a window's, or
 // a software one over an off-screen picture): the camera's background,
 // the scene's sprites, lines and particles in sorting order, the UI canvas
-// on top, then the house adverts.
+// on top, the sprites and particles that opt to draw over the canvas
+// (overCanvas), then the house adverts.
 //
 // The game sees the 1920 x 1080 reference screen; the output may be any
 // size and is letterboxed to 16:9.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,10 @@
 #include "platform/core/math.h"
 #include "platform/render/advert_overlay.h"
 #include "platform/render/letterbox.h"
+#include "platform/render/sprite_masks.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
+#include "platform/render/turned_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,6 +32,7 @@ class Object;
 class Component;
 struct View;
 struct SpriteImage;
+struct Placement;
 
 class Renderer {
  public:
@@ -52,6 +57,7 @@ class Renderer {
   const Stats& stats() const { return stats_; }
 
   TextureCache& textures() { return textures_; }
+  const TurnedCache& turned() const { return turned_; }
   TextCache& texts() { return text_; }
   AdvertOverlay& adverts() { return adverts_; }
 
@@ -61,22 +67,29 @@ class Renderer {
   void collectScene();
   void drawItem(const Item& item, const View& view);
   void drawCanvas();
+  void paintBackground();
+  bool hidesGameArea(const Texture& t, const Placement& p, Color tint) const;
   SDL_Texture* dotTexture();
   const SpriteImage* spriteImage(const SpriteRef& ref);
 
   SDL_Renderer* target_;
   Engine& engine_;
   TextureCache textures_;
+  TurnedCache turned_;
   TextCache text_;
   Letterbox box_;
   int outputWidth_ = 0, outputHeight_ = 0;
   AdvertOverlay adverts_;
+  SpriteMasks masks_;
   Stats stats_;
   std::vector<Item> items_;
   std::vector<Vec2> points_;
   std::vector<float> widths_;
   std::vector<Color> colors_;
   SDL_Texture* dot_ = nullptr;
+  Color background_{};
+  bool backgroundPending_ = false;
+  std::uint64_t drawnSceneLoads_ = 0;
 };
 
 }  // namespace engine

@@ -25,6 +25,12 @@ class SpriteBase : public Component {
   int order = 0;  // sorting order: higher draws later, on top
   bool flipX = false, flipY = false;
   Vec2 pivot{0.5f, 0.5f};  // where the object's origin sits in the picture: 0..1 from its bottom-left
+  // Drawn after the UI canvas, over it (a modal panel); a press that lands on
+  // such an object's collider is then the scene's, not the UI's.
+  bool overCanvas = false;
+  // Whether sprite masks cut their shapes out of this picture (sprite_mask.h).
+  enum MaskInteraction { NoMask = 0, VisibleOutsideMask = 1 };
+  int maskInteraction = NoMask;
 
   // The picture shown now; null when none.
   virtual const SpriteImage* image() const = 0;
@@ -37,10 +43,13 @@ class SpriteBase : public Component {
   std::optional<Bounds2D> bounds() const;
 
  protected:
-  void baseFields(FieldVisitor& v);           // color, order, flipX, flipY, pivot
+  void baseFields(FieldVisitor& v);  // color, order, flipX, flipY, pivot, overCanvas, maskInteraction
   void observeBounds(FieldVisitor& v) const;  // hasBounds, and boundsMin / boundsMax when it has them
   SpriteCatalog* catalog() const;             // null in an engine without the sprites module
 };
+
+// A local rectangle of the object through its world transform, as an axis-aligned box.
+Bounds2D worldBox(const Object& object, const Bounds2D& local);
 
 // The world box of the object's first sprite renderer or toolkit sprite.
 std::optional<Bounds2D> spriteBounds(const Object& object);

@@ -83,6 +83,7 @@ TweenHandle Tweens::rotate(Object& o, Vec3 e, float d) { return add(o, TweenKind
 TweenHandle Tweens::rotateLocal(Object& o, Vec3 e, float d) {
   return add(o, TweenKind::LocalRotate, e, 0, d);
 }
+TweenHandle Tweens::wait(Object& o, float seconds) { return add(o, TweenKind::Wait, {}, 0, seconds); }
 TweenHandle Tweens::scale(Object& o, Vec3 to, float d) { return add(o, TweenKind::Scale, to, 0, d); }
 TweenHandle Tweens::scaleAxis(Object& o, int axis, float to, float d) {
   return add(o, TweenKind::ScaleAxis, {to, to, to}, axis, d);
@@ -109,6 +110,10 @@ bool Tweens::isTweening(const Object& o) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.target.get() == &o; });
 }
 
+bool Tweens::isRunning(std::uint64_t id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id && t.target; });
+}
+
 void Tweens::begin(Tween& t) {
   Object& o = *t.target;
   t.started = true;
@@ -130,6 +135,8 @@ void Tweens::begin(Tween& t) {
     case TweenKind::Scale:
     case TweenKind::ScaleAxis:
       t.fromVec = o.localScale();
+      break;
+    case TweenKind::Wait:
       break;
   }
 }
@@ -183,6 +190,8 @@ void Tweens::apply(Tween& t, float k, bool done) {
       o.setLocalScale(s);
       break;
     }
+    case TweenKind::Wait:
+      break;
   }
 }
 

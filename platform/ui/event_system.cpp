@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/pointer_events.h"
+#include "platform/sprites/sprite_base.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_view.h"
@@ -47,11 +49,11 @@ void layoutTree(Object& o, const View& view) {
   if (!o.alive() || !o.activeSelf()) return;
   for (auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+    if (auto* canvas = componentAs<Canvas>(c.get()))
       canvas->follow(view);
-    else if (auto* scroll = dynamic_cast<ScrollView*>(c.get()))
+    else if (auto* scroll = componentAs<ScrollView>(c.get()))
       scroll->layout();
-    else if (auto* slider = dynamic_cast<Slider*>(c.get()))
+    else if (auto* slider = componentAs<Slider>(c.get()))
       slider->layout();
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) layoutTree(*o.children()[i], view);
@@ -114,8 +116,18 @@ void EventSystem::readTouches() {
     }
 }
 
+bool EventSystem::coveredByScene(Vec2 screen) const {
+  auto* presses = engine_.system<PointerEvents>();
+  Object* hit = presses ? presses->pick(screen) : nullptr;
+  if (!hit) return false;
+  for (SpriteBase* sprite : hit->getAll<SpriteBase>())
+    if (sprite->overCanvas && sprite->isActiveAndEnabled()) return true;
+  return false;
+}
+
 void EventSystem::begin(Vec2 screen, std::optional<int> finger) {
-  Hit hit = hitAt(screen);
+  // A scene object drawn over the canvas (an open panel) takes the press.
+  Hit hit = coveredByScene(screen) ? Hit{} : hitAt(screen);
   if (!hit.object) {
     clearSelection();
     return;
