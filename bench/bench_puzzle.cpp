@@ -144,7 +144,7 @@ void BM_LiquidLevel_Engine(benchmark::State& state) {
     e.reset();
     state.ResumeTiming();
   }
-  if (!std::getenv("BIRYANI_BENCH_KEEP")) fs::remove_all(dir);
+  fs::remove_all(dir);
 }
 BENCHMARK(BM_LiquidLevel_Engine)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
