@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -118,6 +121,36 @@ class Touch : public ::testing::Test {
     EXPECT_TRUE(input.pointerUp()) << name;
   }
 
+  void playBothShapes() {
+    struct Shape {
+      const char* what;
+      int width, height;
+    } shapes[] = {{"4:3, bars above and below", 1024, 768}, {"19.5:9, bars left and right", 1560, 720}};
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(shape.what);
+      open(shape.width, shape.height);
+      if (HasFatalFailure()) return;
+      frames(30);
+      ASSERT_TRUE(engine_->find("PrivacyPanel")->activeInHierarchy());
+
+      tap("accept");
+      frames(30);
+      EXPECT_EQ(engine_->prefs().get("accept"), 1);
+      EXPECT_FALSE(engine_->find("PrivacyPanel")->activeInHierarchy());
+
+      // A button in the corner, far from the centre: the policy's address.
+      tap("privacy-policy");
+      frames(30);
+      EXPECT_EQ(testing_support::eventsOf(*engine_, "url").size(), 1u);
+
+      // Then play: the loading scene follows.
+      tap("play");
+      for (int i = 0; i < 180 && engine_->sceneName() != "Loading_br"; ++i) frames(1);
+      EXPECT_EQ(engine_->sceneName(), "Loading_br");
+      TearDown();
+    }
+  }
+
   std::unique_ptr<render_test::Xvfb> xvfb_;
   testing_support::SceneFolder folder_;
   std::unique_ptr<engine::Engine> engine_;
@@ -125,34 +158,21 @@ class Touch : public ::testing::Test {
   std::unique_ptr<engine::Driver> driver_;
 };
 
+// In a child process that ends without the exit-time leak check: the X and
+// GL libraries keep a few blocks to the end, which is no fault of the game
+// (its own leaks are checked by the headless tests).
 TEST_F(Touch, AFingerOnAButtonPressesItInLetterboxedWindows) {
-  struct Shape {
-    const char* what;
-    int width, height;
-  } shapes[] = {{"4:3, bars above and below", 1024, 768}, {"19.5:9, bars left and right", 1560, 720}};
-  for (const Shape& shape : shapes) {
-    SCOPED_TRACE(shape.what);
-    open(shape.width, shape.height);
-    if (HasFatalFailure()) return;
-    frames(30);
-    ASSERT_TRUE(engine_->find("PrivacyPanel")->activeInHierarchy());
-
-    tap("accept");
-    frames(30);
-    EXPECT_EQ(engine_->prefs().get("accept"), 1);
-    EXPECT_FALSE(engine_->find("PrivacyPanel")->activeInHierarchy());
-
-    // A button in the corner, far from the centre: the policy's address.
-    tap("privacy-policy");
-    frames(30);
-    EXPECT_EQ(testing_support::eventsOf(*engine_, "url").size(), 1u);
-
-    // Then play: the loading scene follows.
-    tap("play");
-    for (int i = 0; i < 180 && engine_->sceneName() != "Loading_br"; ++i) frames(1);
-    EXPECT_EQ(engine_->sceneName(), "Loading_br");
-    TearDown();
+  std::fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    playBothShapes();
+    std::fflush(nullptr);
+    _exit(HasFailure() ? 1 : 0);
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are above";
 }
 
 }  // namespace
