@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/monkey.h"
 #include "platform/driver/stats.h"
 #include "platform/platform.h"
 #include "platform/render/line_reader.h"
@@ -46,6 +48,30 @@ void addCommands(engine::Driver& driver) {
   engine::installPlatformCommands(driver);
   game::registerGameCommands(driver);
   engine::addStatsCommand(driver, engine::reportRenderStats);
+}
+
+// Random play with the invariants checked every frame; exit 1 names a broken one.
+int runMonkey(engine::Engine& engine, const app::Options& options, const std::string& prefsPath) {
+  engine::Driver driver(engine);
+  addCommands(driver);
+  engine::MonkeySettings settings;
+  settings.seconds = options.monkey;
+  settings.seed = options.seed;
+  settings.prefsPath = prefsPath;
+  if (!options.monkeyKnown.empty()) {
+    std::ifstream known(options.monkeyKnown);
+    if (!known) {
+      std::fprintf(stderr, "biryani: cannot read %s\n", options.monkeyKnown.c_str());
+      return 2;
+    }
+    for (std::string line; std::getline(known, line);)
+      if (!line.empty() && line[0] != '#') settings.knownWarnings.push_back(line);
+  }
+  engine::Monkey monkey(driver, settings);
+  engine::MonkeyResult result = monkey.run();
+  if (!engine.quitRequested()) engine.quit();
+  std::printf("%s\n", result.summary(settings).c_str());
+  return result.broken.empty() ? 0 : 1;
 }
 
 int runHeadless(engine::Engine& engine, const app::Options& options) {
@@ -96,7 +122,7 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     if (window.closeRequested()) break;
     if (std::optional<std::string> line = lines.next(15)) {
       if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
-      std::cout << driver.handle(*line).dump() << "\n";
+      std::cout << driver.reply(*line) << "\n";
       std::cout.flush();
       continue;
     }
@@ -125,13 +151,19 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
     std::fprintf(stderr, "biryani: %s\n", window.error().c_str());
     return 1;
   }
-  engine::installMixerAudio(engine);
 #ifdef __EMSCRIPTEN__
+  // No threads in the page, and the browser's storage holds only the store.
+  engine::installMixerAudio(engine);
   if (!driven) {
     app::runInPage(std::move(game), std::move(owned));
     return 0;
   }
 #else
+  // Rasters of the art kept beside the store, so the next start copies them.
+  window.renderer().textures().setDiskCache(
+      (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string());
+  // The first frame need not wait for the audio device.
+  engine::installMixerAudio(engine, engine::MixerAudio::Opening::InBackground);
   if (auto* services = engine.system<engine::Services>())
     services->setUrlOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
 #endif
@@ -203,7 +235,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: %s\n", err.c_str());
     return 1;
   }
-  engine.prefs().open(options.prefs.empty() ? defaultPrefsPath() : options.prefs, &engine.log());
+  std::string prefsPath = options.prefs.empty() ? defaultPrefsPath() : options.prefs;
+  engine.prefs().open(prefsPath, &engine.log());
   engine.prefs().setWriteBehind(true);  // a frame that changes a preference never waits for the disk
 
   std::string first = options.scene;
@@ -218,5 +251,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: cannot start in scene \"%s\": %s\n", first.c_str(), err.c_str());
     return 2;
   }
+  if (options.monkey > 0) return runMonkey(engine, options, prefsPath);
   return options.headless ? runHeadless(engine, options) : runWindowed(game, options);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_path.h"
 #include "platform/media/ogg_length.h"
 #include "platform/media/wav_header.h"
 
@@ -27,9 +28,7 @@ fs::path clipFile(const Engine& engine, std::string_view clip) {
 std::string checkPath(const Engine& engine, std::string_view clip) {
   fs::path p(clip);
   if (clip.empty()) return "no clip named";
-  if (p.is_absolute()) return "\"" + std::string(clip) + "\" must be a path under the scenes folder";
-  for (auto& part : p)
-    if (part == "..") return "\"" + std::string(clip) + "\" must not leave the scenes folder";
+  if (std::string why = whyOutsideScenes(engine.settings().scenesDir, clip); !why.empty()) return why;
   if (!fs::is_regular_file(clipFile(engine, clip)))
     return "no sound file \"" + std::string(clip) + "\" under " + engine.settings().scenesDir;
   return {};
