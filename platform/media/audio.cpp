@@ -26,7 +26,6 @@ fs::path clipFile(const Engine& engine, std::string_view clip) {
 
 // Only paths inside the scenes folder: the game ships that folder and nothing else.
 std::string checkPath(const Engine& engine, std::string_view clip) {
-  fs::path p(clip);
   if (clip.empty()) return "no clip named";
   if (std::string why = whyOutsideScenes(engine.settings().scenesDir, clip); !why.empty()) return why;
   if (!fs::is_regular_file(clipFile(engine, clip)))

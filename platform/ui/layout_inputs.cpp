@@ -25,7 +25,8 @@ class Words {
   void add(Quat q) { add(q.x), add(q.y), add(q.z), add(q.w); }
   void add(bool b) { out_.push_back(b ? 1 : 0); }
   void add(std::size_t n) {
-    out_.push_back(static_cast<std::uint32_t>(n)), out_.push_back(static_cast<std::uint32_t>(n >> 32));
+    auto wide = static_cast<std::uint64_t>(n);  // size_t has 32 bits on WebAssembly
+    out_.push_back(static_cast<std::uint32_t>(wide)), out_.push_back(static_cast<std::uint32_t>(wide >> 32));
   }
   void add(const void* p) { add(reinterpret_cast<std::uintptr_t>(p)); }
   void transform(const Object& o) {
