@@ -26,7 +26,8 @@ void BM_Screenshot1080p(benchmark::State& state) {
   }
   for (int i = 0; i < 30; ++i) e.step();
   std::string path =
-      (std::filesystem::temp_directory_path() / ("biryani-bench-" + std::to_string(::getpid()) + ".png")).string();
+      (std::filesystem::temp_directory_path() / ("biryani-bench-" + std::to_string(::getpid()) + ".png"))
+          .string();
   engine::Screenshooter shoot = engine::offscreenScreenshots(e);
   int width = 0, height = 0;
   if (std::string err = shoot(path, width, height); !err.empty()) {  // warm: the pictures are rasterised

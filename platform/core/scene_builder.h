@@ -36,6 +36,7 @@ class SceneBuilder {
   };
 
   std::unique_ptr<Object> buildObject(const nlohmann::json& spec, Object* parent);
+  void readComponents(const nlohmann::json& list, Object& object);
   void readCamera(const nlohmann::json& spec, std::vector<std::unique_ptr<Object>>& roots);
   void readGroups(const nlohmann::json& spec, SceneData& data);
   void fillFields();

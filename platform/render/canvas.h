@@ -36,6 +36,7 @@ class OffscreenCanvas {
 // the error message, or empty.
 std::string saveRendererPng(SDL_Renderer* renderer, const std::string& path,
                             Overwrite mode = Overwrite::Replace);
-std::string saveSurfacePng(SDL_Surface* surface, const std::string& path, Overwrite mode = Overwrite::Replace);
+std::string saveSurfacePng(SDL_Surface* surface, const std::string& path,
+                           Overwrite mode = Overwrite::Replace);
 
 }  // namespace engine

@@ -22,7 +22,7 @@ class OffscreenRenderer {
   int width() const { return canvas_.width(); }
   int height() const { return canvas_.height(); }
 
-  void draw();                                         // the current frame, as a window would show it
+  void draw();  // the current frame, as a window would show it
   // The error message, or empty.
   std::string savePng(const std::string& path, Overwrite mode = Overwrite::Replace) const;
   SDL_Surface* surface() const { return canvas_.surface(); }
@@ -61,6 +61,7 @@ Screenshooter offscreenScreenshots(std::shared_ptr<OffscreenShots> shots);
 
 // Lets behaviours take pictures (ScreenCapture) through these shots, at the
 // game screen's size as size() tells it (the reference screen when unset).
-void installScreenCapture(Engine& engine, std::shared_ptr<OffscreenShots> shots, ScreenCapture::Sizer size = {});
+void installScreenCapture(Engine& engine, std::shared_ptr<OffscreenShots> shots,
+                          ScreenCapture::Sizer size = {});
 
 }  // namespace engine

@@ -226,7 +226,8 @@ std::string placeNew(const std::string& temp, const std::string& path) {
   // A file system without hard links: check, then rename.
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) return path + " already exists";
-  if (::rename(temp.c_str(), path.c_str()) != 0) return "cannot name the picture " + path + ": " + reason(errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0)
+    return "cannot name the picture " + path + ": " + reason(errno);
   return {};
 }
 
@@ -241,13 +242,15 @@ std::string checkPicturePath(const std::string& path) {
     if (!S_ISREG(st.st_mode)) return "it is a device or other special file, not a file";
   }
   std::string folder = folderOf(path);
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no folder " + folder + " to write into";
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "no folder " + folder + " to write into";
   return {};
 }
 
 std::string writePng(const std::string& path, const PixelRows& rows, Overwrite mode) {
   if (std::string err = checkPicturePath(path); !err.empty()) return "cannot write " + path + ": " + err;
-  if (rows.width <= 0 || rows.height <= 0 || !rows.pixels) return "cannot write " + path + ": an empty picture";
+  if (rows.width <= 0 || rows.height <= 0 || !rows.pixels)
+    return "cannot write " + path + ": an empty picture";
   if (mode == Overwrite::Never) {
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) return "cannot write " + path + ": it already exists";
