@@ -80,6 +80,7 @@ engine::Component::FieldError TakeScreenshot::checkFields() const {
 }
 
 std::string TakeScreenshot::shotFolder() const {
+  if (engine().prefs().path().empty()) return {};  // a store in memory: no data folder
   fs::path data = fs::path(engine().prefs().path()).parent_path();
   if (data.empty()) data = ".";
   return customPath.empty() ? data.string() : (data / customPath).string();
@@ -87,7 +88,7 @@ std::string TakeScreenshot::shotFolder() const {
 
 void TakeScreenshot::awake() {
   if (resetIndex) prefs().set(kIndexKey, 0);
-  if (!customPath.empty())
+  if (!customPath.empty() && !shotFolder().empty())
     if (std::string err = makeFolder(shotFolder()); !err.empty())
       warn("Screenshot folder not made: " + shotFolder() + ": " + err);
   int stored = prefs().get(kIndexKey);
@@ -126,6 +127,10 @@ void TakeScreenshot::shoot() {
   }
   fs::path folder = shotFolder();
   int first = index + 1;
+  if (folder.empty()) {
+    warn(notSaved + std::to_string(first) + ": this run keeps no files (its preferences are in memory)");
+    return;
+  }
   if (std::string err = makeFolder(folder); !err.empty()) {
     warn(notSaved + std::to_string(first) + ": the folder " + folder.string() + " cannot be made: " + err);
     return;

@@ -29,7 +29,7 @@ class TakeScreenshot : public engine::Behaviour {
   void onApplicationQuit() override;
 
   // The folder the shots go to: customPath inside the data folder (the
-  // folder of the preference file).
+  // folder of the preference file); empty when the store is in memory.
   std::string shotFolder() const;
 
  private:

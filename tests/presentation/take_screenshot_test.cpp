@@ -277,6 +277,18 @@ TEST_F(Shots, DriverReportsTheSettingsAndTheCounter) {
   EXPECT_EQ(c["index"], 3);
 }
 
+TEST_F(Shots, WithTheStoreInMemoryNothingIsWritten) {
+  prefsPath_.clear();
+  openWith();
+  pressL();
+  EXPECT_TRUE(fake_.asked.empty());
+  EXPECT_EQ(
+      warnings().back(),
+      "Screenshot not saved: Screenshots/ --- Screenshot_2: this run keeps no files (its preferences are in "
+      "memory)");
+  EXPECT_FALSE(fs::exists("Screenshots"));
+}
+
 TEST(ShotSettings, UnsafeSettingsFailTheLoadAndMakeNothing) {
   struct Case {
     const char* field;
