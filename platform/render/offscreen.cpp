@@ -42,8 +42,11 @@ void addScreenshotCommand(Driver& driver, Screenshooter take) {
     }
     if ((size[0] == 0) != (size[1] == 0)) throw DriverError("give both \"width\" and \"height\", or neither");
     std::string path = it->get<std::string>();
-    if (std::string err = checkPicturePath(path); !err.empty())
-      throw DriverError("screenshot: cannot write " + path + ": " + err);
+    if (std::string err = checkPicturePath(path); !err.empty()) {
+      std::string shown;  // a NUL would cut the message short
+      for (char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+      throw DriverError("screenshot: cannot write " + shown + ": " + err);
+    }
     if (std::string err = take(path, size[0], size[1]); !err.empty()) throw DriverError("screenshot: " + err);
     reply["path"] = path;
     reply["width"] = size[0];
