@@ -12,9 +12,10 @@
 // lasts at least until the next frame.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace engine {
 

@@ -103,7 +103,7 @@ void RigidBody2D::setContinuous(bool on) {
   if (body_) body_->body->SetBullet(on);
 }
 
-bool RigidBody2D::awake() const { return body_ && body_->body->IsEnabled() && body_->body->IsAwake(); }
+bool RigidBody2D::isAwake() const { return body_ && body_->body->IsEnabled() && body_->body->IsAwake(); }
 
 Vec2 RigidBody2D::position() const {
   if (body_) return physics2d::fromB2(body_->body->GetPosition());
@@ -126,7 +126,7 @@ void RigidBody2D::fields(FieldVisitor& v) {
 void RigidBody2D::observe(FieldVisitor& v) {
   int type = type_, detection = detection_;
   float gravityScale = gravityScale_, m = mass(), linearDrag = linearDrag_, angularDrag = angularDrag_;
-  bool autoMass = autoMass_, simulated = simulated_, fixedRotation = fixedRotation_, isAwake = awake();
+  bool autoMass = autoMass_, simulated = simulated_, fixedRotation = fixedRotation_, awakeNow = isAwake();
   Vec2 vel = velocity();
   float spin = angularVelocity();
   v("bodyType", type, kBodyTypes);
@@ -140,7 +140,7 @@ void RigidBody2D::observe(FieldVisitor& v) {
   v("fixedRotation", fixedRotation);
   v("velocity", vel);
   v("angularVelocity", spin);
-  v("awake", isAwake);
+  v("awake", awakeNow);
 }
 
 }  // namespace engine

@@ -55,7 +55,7 @@ class RigidBody2D : public Component {
   bool continuous() const { return detection_ == 1; }
   void setContinuous(bool on);
 
-  bool awake() const;     // false while the body sleeps or does not exist
+  bool isAwake() const;   // false while the body sleeps or does not exist
   Vec2 position() const;  // the body's world position as last simulated
 
   void fields(FieldVisitor& v) override;

@@ -92,6 +92,9 @@ void Renderer::draw() {
   drawCanvas();
   SDL_RenderSetClipRect(target_, nullptr);
   adverts_.draw(target_, box_, text_);
+  // SDL maps finger positions into the viewport that is set when an event
+  // arrives; left on the game area, touches would be letterboxed twice.
+  SDL_RenderSetViewport(target_, nullptr);
 
   textures_.endFrame();
   text_.endFrame();
@@ -292,8 +295,9 @@ void Renderer::drawCornerText(std::string_view text) {
   const Texture* t = text_.get(text, size, {1, 1, 1, 1});
   if (!t) return;
   float pad = 8 * box_.scale;
-  paintRect(target_, 0, 0, t->width + 2 * pad, t->height + pad, {0, 0, 0, 1});
-  paintTextureRect(target_, *t, 0, 0, t->width, t->height, pad, pad / 2, static_cast<float>(t->width),
+  auto x = static_cast<float>(box_.x), y = static_cast<float>(box_.y);
+  paintRect(target_, x, y, t->width + 2 * pad, t->height + pad, {0, 0, 0, 1});
+  paintTextureRect(target_, *t, 0, 0, t->width, t->height, x + pad, y + pad / 2, static_cast<float>(t->width),
                    static_cast<float>(t->height), {1, 1, 1, 1});
 }
 

@@ -1,11 +1,12 @@
 #include "platform/sprites/sprite_size.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
+
+#include "platform/core/parse_float.h"
 
 namespace engine {
 
@@ -28,9 +29,9 @@ void skipSpaces(std::string_view s, std::size_t& i) {
 
 std::optional<float> parseNumber(std::string_view s, std::size_t& i) {
   float value = 0;
-  auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), value);
-  if (ec != std::errc()) return std::nullopt;
-  i = static_cast<std::size_t>(end - s.data());
+  std::size_t length = parseFloat(s.substr(i), value);
+  if (length == 0) return std::nullopt;
+  i += length;
   return value;
 }
 
