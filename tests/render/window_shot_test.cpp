@@ -1,0 +1,71 @@
+// An L press in the window: the picture is the game area without the
+// letterbox bars, at resolution times its size, and matches the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/render/display.h"
+#include "tests/support/scene_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using render_test::Child;
+using render_test::Picture;
+
+TEST(WindowShot, AnLPressTakesTheGameAreaWithoutItsBars) {
+  render_test::Xvfb xvfb;
+  if (!xvfb.error().empty()) {
+    if (render_test::xvfbOptional()) GTEST_SKIP() << "BIRYANI_NO_XVFB=1: " << xvfb.error();
+    FAIL() << "this test needs Xvfb: " << xvfb.error();
+  }
+  testing_support::SceneFolder work;
+  fs::path data = fs::path(work.path()) / "data";
+  fs::create_directories(data);
+  // A window taller than 16:9: bars above and below the 1280 x 720 game area.
+  Child game({BIRYANI_BINARY, "--driver", "--window", "1280x900", "--scene", "Loading_br", "--prefs",
+              (data / "prefs.json").string()},
+             {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"});
+  auto ok = [&](const json& command) {
+    std::optional<json> reply = game.send(command, 60000);
+    EXPECT_TRUE(reply && reply->value("ok", false))
+        << command.dump() << " -> " << (reply ? reply->dump() : "none");
+    return reply ? *reply : json::object();
+  };
+  ok({{"cmd", "step"}, {"frames", 10}});
+  ok({{"cmd", "key"}, {"key", "l"}, {"action", "down"}});
+  ok({{"cmd", "step"}});
+  ok({{"cmd", "key"}, {"key", "l"}, {"action", "up"}});
+  std::string window = (data / "window.png").string();
+  ok({{"cmd", "screenshot"}, {"path", window}});
+  ok({{"cmd", "quit"}});
+  EXPECT_EQ(game.wait(), 0);
+
+  Picture shot((data / "Screenshots" / "Screenshot_2.png").string()), drawn(window);
+  ASSERT_TRUE(shot.ok()) << "no shot in " << (data / "Screenshots");
+  ASSERT_TRUE(drawn.ok());
+  EXPECT_EQ(shot.width(), 3840);  // resolution 3 times the game area
+  EXPECT_EQ(shot.height(), 2160);
+  ASSERT_EQ(drawn.height(), 900);
+  // The shot is the window's game area (rows 90 to 810), bars left out.
+  auto cells = shot.downscaled(32, 18);
+  int worst = 0;
+  for (int cy = 0; cy < 18; ++cy)
+    for (int cx = 0; cx < 32; ++cx) {
+      Picture::Rgb sum;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+          Picture::Rgb c = drawn.at(cx * 40 + x, 90 + cy * 40 + y);
+          sum.r += c.r;
+          sum.g += c.g;
+          sum.b += c.b;
+        }
+      Picture::Rgb mean{sum.r / 1600, sum.g / 1600, sum.b / 1600};
+      worst = std::max(worst, render_test::distance(cells[cy * 32 + cx], mean));
+    }
+  EXPECT_LT(worst, 16) << "the shot is not the window's game area";
+  EXPECT_GT(shot.colours(64), 20);
+}
+
+}  // namespace
