@@ -162,6 +162,57 @@ def make_done():
     return fade_tail(normalize(buf, 0.7), 0.01)
 
 
+# ---------------------------------------------------------------- cutting board
+def make_cut():
+    """A knife chop: a sharp noise crack with a short woody knock under it."""
+    n = int(0.18 * RATE)
+    noise = Noise(404)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        t = i / RATE
+        x = noise.next()
+        lp += 0.35 * (x - lp)
+        crack = (x - lp) * math.exp(-t * 90.0)
+        knock = math.sin(TAU * (240.0 + 160.0 * math.exp(-t * 60.0)) * t) * math.exp(-t * 35.0) * 0.8
+        out.append(crack + knock)
+    return fade_tail(normalize(out, 0.75), 0.002)
+
+
+def make_mc():
+    """A landing thunk: a low pitched drop with a soft body, for a piece falling into its bowl."""
+    n = int(0.3 * RATE)
+    noise = Noise(505)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 70.0 + 110.0 * math.exp(-t * 25.0)
+        phase += TAU * freq / RATE
+        body = math.sin(phase) * math.exp(-t * 16.0)
+        thud = noise.next() * math.exp(-t * 160.0) * 0.3
+        out.append(body + thud)
+    return fade_tail(normalize(out, 0.75))
+
+
+def make_well_done():
+    """A cheerful jingle: a quick rising major arpeggio that lands on a ringing chord."""
+    buf = silence(1.6)
+    for k, note in enumerate((72, 76, 79, 84)):
+        bell(buf, int(k * 0.11 * RATE), midi_hz(note), 0.6, 0.7)
+    for note in (79, 84, 88):
+        bell(buf, int(0.48 * RATE), midi_hz(note), 1.1, 0.5)
+    return fade_tail(normalize(buf, 0.7), 0.01)
+
+
+def make_line():
+    """A short line-up chime: three soft notes, one per bowl settling in its place."""
+    buf = silence(0.9)
+    for k, note in enumerate((81, 83, 88)):
+        bell(buf, int(k * 0.09 * RATE), midi_hz(note), 0.6, 0.45)
+    return fade_tail(normalize(buf, 0.55), 0.01)
+
+
 # ---------------------------------------------------------------- music
 BPM = 120.0
 BEAT = 60.0 / BPM
@@ -313,6 +364,10 @@ def main(argv):
         ("whoosh.wav", make_whoosh),
         ("done.wav", make_done),
         ("music_menu.wav", make_music),
+        ("cut.wav", make_cut),
+        ("mc.wav", make_mc),
+        ("well_done.wav", make_well_done),
+        ("line.wav", make_line),
     )
     for name, fn in sounds:
         path = os.path.join(out_dir, name)

@@ -117,6 +117,7 @@ void ParticleEmitter::fields(FieldVisitor& v) {
   v("endSize", endSize);
   v("sprite", sprite);
   v("order", order);
+  v("overCanvas", overCanvas);
   v("maxParticles", maxParticles);
   v("playAtStart", playAtStart);
 }

@@ -43,6 +43,7 @@ class ParticleEmitter : public Component {
   float startSize = 0.2f, endSize = 0.05f;
   SpriteRef sprite;          // empty: the renderer draws a soft dot
   int order = 0;             // drawing order among renderers
+  bool overCanvas = false;   // drawn after the UI canvas, over it
   int maxParticles = 500;    // births beyond this are skipped
   bool playAtStart = false;  // play when first enabled and active
 

@@ -34,21 +34,64 @@ Object* PointerEvents::pick(Vec2 screen) const {
 
 void PointerEvents::input() {
   Input& in = engine_.input();
-  Object* pressed = pressed_.get();
-  if (pressed && !pressed->activeInHierarchy()) pressed_ = pressed = nullptr;
+  if (Object* pressed = pressed_.get(); pressed && !pressed->activeInHierarchy()) pressed_ = nullptr;
+  if (in.pointerHeld() || in.pointerUp())
+    readPointer();
+  else
+    readTouches();
+}
+
+void PointerEvents::readPointer() {
+  Input& in = engine_.input();
+  position_ = in.pointerPosition();
   if (in.pointerDown()) {
+    if (finger_) release();  // the pointer takes over from a finger
     pressed_ = nullptr;
     if (in.pointerClaimed()) return;
-    if (Object* hit = pick(in.pointerPosition())) {
+    if (Object* hit = pick(position_)) {
       pressed_ = hit;
       send(*hit, Call::Down);
     }
   } else if (in.pointerHeld()) {
-    if (pressed) send(*pressed, Call::Drag);
-  } else if (in.pointerUp()) {
-    pressed_ = nullptr;
-    if (pressed) send(*pressed, Call::Up);
+    if (Object* pressed = pressed_.get()) send(*pressed, Call::Drag);
+  } else {
+    release();
   }
+}
+
+void PointerEvents::readTouches() {
+  Input& in = engine_.input();
+  if (finger_) {
+    for (const Touch& t : in.touches())
+      if (t.fingerId == *finger_) {
+        position_ = t.position;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+          release();
+        else if (Object* pressed = pressed_.get())
+          send(*pressed, Call::Drag);
+        return;
+      }
+    release();  // the finger went without a word
+    return;
+  }
+  if (in.pointerClaimed()) return;
+  for (const Touch& t : in.touches()) {
+    if (t.phase != TouchPhase::Began) continue;
+    if (Object* hit = pick(t.position)) {
+      position_ = t.position;
+      pressed_ = hit;
+      finger_ = t.fingerId;
+      send(*hit, Call::Down);
+      return;  // one press at a time
+    }
+  }
+}
+
+void PointerEvents::release() {
+  Object* pressed = pressed_.get();
+  pressed_ = nullptr;
+  finger_.reset();
+  if (pressed) send(*pressed, Call::Up);
 }
 
 void PointerEvents::send(Object& o, Call call) {

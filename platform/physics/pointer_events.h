@@ -7,6 +7,8 @@
 // 2D colliders sit at their object's world z.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
@@ -22,15 +24,23 @@ class PointerEvents : public System {
   // The object a press at this screen point would reach, or null.
   Object* pick(Vec2 screen) const;
   Object* pressed() const { return pressed_.get(); }
+  // Where the press being handled is on the screen: the pointer's position,
+  // or that of the finger that pressed.
+  Vec2 pressPosition() const { return position_; }
 
   void input() override;
 
  private:
   enum class Call { Down, Drag, Up };
   void send(Object& o, Call call);
+  void readPointer();
+  void readTouches();
+  void release();
 
   Engine& engine_;
   Ref<Object> pressed_;
+  std::optional<int> finger_;  // none: the pointer pressed
+  Vec2 position_{};
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct Renderer::Item {
   int order = 0;     // sorting order: higher draws later (on top)
   float depth = 0;   // world z: farther (larger) draws first
   int sequence = 0;  // tree order
+  bool overCanvas = false;
   Component* component = nullptr;
 };
 
@@ -88,8 +89,13 @@ void Renderer::draw() {
 
   View view = engine_.view();
   collectScene();
-  for (const Item& item : items_) drawItem(item, view);
+  // The scene under the canvas, but for the renderers that opt to draw over it.
+  for (const Item& item : items_)
+    if (!item.overCanvas) drawItem(item, view);
   drawCanvas();
+  SDL_RenderSetClipRect(target_, nullptr);
+  for (const Item& item : items_)
+    if (item.overCanvas) drawItem(item, view);
   SDL_RenderSetClipRect(target_, nullptr);
   adverts_.draw(target_, box_, text_);
   // SDL maps finger positions into the viewport that is set when an event
@@ -115,6 +121,7 @@ void Renderer::collectScene() {
       if (auto* sprite = dynamic_cast<SpriteBase*>(c.get())) {
         item.kind = Item::Sprite;
         item.order = sprite->order;
+        item.overCanvas = sprite->overCanvas;
       } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
         item.kind = Item::Line;
         item.order = line->order;
@@ -122,6 +129,7 @@ void Renderer::collectScene() {
         if (emitter->particles().empty()) continue;
         item.kind = Item::Particles;
         item.order = emitter->order;
+        item.overCanvas = emitter->overCanvas;
       } else {
         continue;
       }

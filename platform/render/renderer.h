@@ -1,7 +1,8 @@
 // Draws the current frame of an engine with an SDL renderer (a window's, or
 // a software one over an off-screen picture): the camera's background,
 // the scene's sprites, lines and particles in sorting order, the UI canvas
-// on top, then the house adverts.
+// on top, the sprites and particles that opt to draw over the canvas
+// (overCanvas), then the house adverts.
 //
 // The game sees the 1920 x 1080 reference screen; the output may be any
 // size and is letterboxed to 16:9.

@@ -40,6 +40,7 @@ void SpriteBase::baseFields(FieldVisitor& v) {
   v("flipX", flipX);
   v("flipY", flipY);
   v("pivot", pivot);
+  v("overCanvas", overCanvas);
 }
 
 void SpriteBase::observeBounds(FieldVisitor& v) const {

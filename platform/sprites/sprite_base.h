@@ -25,6 +25,9 @@ class SpriteBase : public Component {
   int order = 0;  // sorting order: higher draws later, on top
   bool flipX = false, flipY = false;
   Vec2 pivot{0.5f, 0.5f};  // where the object's origin sits in the picture: 0..1 from its bottom-left
+  // Drawn after the UI canvas, over it (a modal panel); a press that lands on
+  // such an object's collider is then the scene's, not the UI's.
+  bool overCanvas = false;
 
   // The picture shown now; null when none.
   virtual const SpriteImage* image() const = 0;
@@ -37,7 +40,7 @@ class SpriteBase : public Component {
   std::optional<Bounds2D> bounds() const;
 
  protected:
-  void baseFields(FieldVisitor& v);           // color, order, flipX, flipY, pivot
+  void baseFields(FieldVisitor& v);           // color, order, flipX, flipY, pivot, overCanvas
   void observeBounds(FieldVisitor& v) const;  // hasBounds, and boundsMin / boundsMax when it has them
   SpriteCatalog* catalog() const;             // null in an engine without the sprites module
 };

@@ -83,6 +83,7 @@ TweenHandle Tweens::rotate(Object& o, Vec3 e, float d) { return add(o, TweenKind
 TweenHandle Tweens::rotateLocal(Object& o, Vec3 e, float d) {
   return add(o, TweenKind::LocalRotate, e, 0, d);
 }
+TweenHandle Tweens::wait(Object& o, float seconds) { return add(o, TweenKind::Wait, {}, 0, seconds); }
 TweenHandle Tweens::scale(Object& o, Vec3 to, float d) { return add(o, TweenKind::Scale, to, 0, d); }
 TweenHandle Tweens::scaleAxis(Object& o, int axis, float to, float d) {
   return add(o, TweenKind::ScaleAxis, {to, to, to}, axis, d);
@@ -130,6 +131,8 @@ void Tweens::begin(Tween& t) {
     case TweenKind::Scale:
     case TweenKind::ScaleAxis:
       t.fromVec = o.localScale();
+      break;
+    case TweenKind::Wait:
       break;
   }
 }
@@ -183,6 +186,8 @@ void Tweens::apply(Tween& t, float k, bool done) {
       o.setLocalScale(s);
       break;
     }
+    case TweenKind::Wait:
+      break;
   }
 }
 

@@ -21,7 +21,17 @@
 
 namespace engine {
 
-enum class TweenKind { Move, LocalMove, MoveAxis, LocalMoveAxis, Rotate, LocalRotate, Scale, ScaleAxis };
+enum class TweenKind {
+  Move,
+  LocalMove,
+  MoveAxis,
+  LocalMoveAxis,
+  Rotate,
+  LocalRotate,
+  Scale,
+  ScaleAxis,
+  Wait
+};
 
 class Tweens;
 
@@ -53,6 +63,9 @@ class Tweens : public System {
   TweenHandle scale(Object& o, Vec3 to, float duration);  // local scale
   TweenHandle scaleAxis(Object& o, int axis, float to, float duration);
   TweenHandle scaleX(Object& o, float to, float duration) { return scaleAxis(o, 0, to, duration); }
+  // Changes nothing: its completion action runs after the seconds, unless
+  // the object goes first (a delayed call that belongs to an object).
+  TweenHandle wait(Object& o, float seconds);
 
   // Pausing and resuming every tween that runs on an object.
   void pause(const Object& o);

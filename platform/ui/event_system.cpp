@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/pointer_events.h"
+#include "platform/sprites/sprite_base.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_view.h"
@@ -114,8 +116,18 @@ void EventSystem::readTouches() {
     }
 }
 
+bool EventSystem::coveredByScene(Vec2 screen) const {
+  auto* presses = engine_.system<PointerEvents>();
+  Object* hit = presses ? presses->pick(screen) : nullptr;
+  if (!hit) return false;
+  for (SpriteBase* sprite : hit->getAll<SpriteBase>())
+    if (sprite->overCanvas && sprite->isActiveAndEnabled()) return true;
+  return false;
+}
+
 void EventSystem::begin(Vec2 screen, std::optional<int> finger) {
-  Hit hit = hitAt(screen);
+  // A scene object drawn over the canvas (an open panel) takes the press.
+  Hit hit = coveredByScene(screen) ? Hit{} : hitAt(screen);
   if (!hit.object) {
     clearSelection();
     return;

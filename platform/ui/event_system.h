@@ -16,6 +16,8 @@
 //   with it (a scroll view around it still scrolls);
 // - an interactable slider becomes selected and follows the press;
 // - a scroll view's background drags its content.
+// A press on the collider of a scene object whose sprite draws over the
+// canvas (overCanvas: an open panel) is left to the scene.
 // Any press that selects nothing (empty space, the scene, a scroll view's
 // background) clears the selection, so that a control pressed once does not
 // stay "selected" for behaviours that ask whether the UI holds the press.
@@ -75,6 +77,7 @@ class EventSystem : public System {
   };
 
   Hit hitAt(Vec2 screen) const;
+  bool coveredByScene(Vec2 screen) const;
   void begin(Vec2 screen, std::optional<int> finger);
   void move(Vec2 screen);
   void end(Vec2 screen);

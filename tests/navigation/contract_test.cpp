@@ -5,13 +5,25 @@
 
 #include <set>
 
+#include "cooking/cutting_br.h"
+#include "cooking/drag.h"
+#include "cooking/knife_stroke.h"
+#include "cooking/selection_br.h"
 #include "navigation/back_key.h"
 #include "navigation/exit_dialog.h"
 #include "navigation/loading.h"
 #include "navigation/main_menu.h"
 #include "navigation/paused_menu.h"
 #include "navigation/sprite_button.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/physics/box_collider.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/navigation/nav_support.h"
 
 using game::SpriteButton;
@@ -23,8 +35,8 @@ const std::vector<std::string> kBuildOrder = {
     "Startup", "MainMenu",   "Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
     "Eating",  "Loading_br", "LevelMenu",    "1",          "2",      "3"};
 // The scenes later work builds: they name themselves, apply the back key and carry the pause panel.
-const std::set<std::string> kStandIns = {"Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
-                                         "Eating",       "LevelMenu",  "1",      "2",       "3"};
+const std::set<std::string> kStandIns = {"Mixing",    "Boiling", "Toping_br", "Eating",
+                                         "LevelMenu", "1",       "2",         "3"};
 
 template <class T>
 bool sceneHas(const engine::Engine& e) {
@@ -129,4 +141,170 @@ TEST(SceneContract, StandInScenesNameThemselvesApplyTheBackKeyAndCarryThePausePa
     EXPECT_EQ(actions["Restart_Fun"], std::vector<int>{0}) << scene;
     EXPECT_EQ(actions["Social_Buttons"], (std::vector<int>{1, 2, 3})) << scene;
   }
+}
+
+// ---- the cooking screens ----------------------------------------------------
+
+namespace {
+
+// The house banner takes presses in the top strip of the screen.
+constexpr float kBannerStrip = 100;
+
+void expectReachable(const engine::Engine& e, const std::string& scene, const std::string& name) {
+  engine::Object* o = e.find(name);
+  ASSERT_NE(o, nullptr) << scene << ": no \"" << name << "\"";
+  auto box = engine::spriteBounds(*o);
+  ASSERT_TRUE(box) << scene << ": \"" << name << "\" shows nothing";
+  engine::View view = e.view();
+  engine::Vec2 topLeft = view.worldToScreen({box->min.x, box->max.y, 0});
+  engine::Vec2 bottomRight = view.worldToScreen({box->max.x, box->min.y, 0});
+  EXPECT_GE(topLeft.x, 0) << scene << ": " << name;
+  EXPECT_GE(topLeft.y, kBannerStrip) << scene << ": " << name << " reaches into the banner strip";
+  EXPECT_LE(bottomRight.x, engine::kScreenWidth) << scene << ": " << name;
+  EXPECT_LE(bottomRight.y, engine::kScreenHeight) << scene << ": " << name;
+}
+
+void expectUniqueNames(const engine::Engine& e, const std::string& scene) {
+  std::set<std::string> seen;
+  e.forEachObject([&](engine::Object& o) {
+    EXPECT_TRUE(seen.insert(o.name()).second) << scene << ": two \"" << o.name() << "\"";
+  });
+}
+
+template <class T>
+T* part(const engine::Engine& e, const std::string& name) {
+  engine::Object* o = e.find(name);
+  EXPECT_NE(o, nullptr) << "no object \"" << name << "\"";
+  T* c = o ? o->get<T>() : nullptr;
+  EXPECT_NE(c, nullptr) << "\"" << name << "\" lacks a part";
+  return c;
+}
+
+}  // namespace
+
+TEST(SceneContract, TheSelectionScreenHoldsItsListHighlightAndControls) {
+  auto e = nav_test::openGame("Selection_br");
+  e->step();
+  ASSERT_NE(e->findComponent<game::selection_br>(), nullptr);
+  EXPECT_FALSE(sceneHas<game::BackKey>(*e));
+  expectUniqueNames(*e, "Selection_br");
+
+  auto* scroll = part<engine::ScrollView>(*e, "Panel");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->horizontal);
+  EXPECT_FALSE(scroll->vertical);
+  engine::Rect viewport = engine::screenRectOf(*e->find("Panel"));
+  EXPECT_GT(scroll->hiddenSize().x, 0) << "the list is wider than its view";
+  EXPECT_GE(viewport.y, kBannerStrip);
+  EXPECT_LE(viewport.y + viewport.h, engine::kScreenHeight);
+  int cardsInView = 0;
+  for (const char* dish : {"Mumbai", "Hyderabad", "Lucknow", "Lahore", "Karachi", "Aloo"}) {
+    SCOPED_TRACE(dish);
+    auto* b = part<engine::Button>(*e, dish);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->operation, "Plates");
+    ASSERT_TRUE(b->target);
+    EXPECT_NE(b->target->get<game::selection_br>(), nullptr);
+    engine::Object* card = e->find(dish);
+    EXPECT_NE(card->get<engine::Image>(), nullptr);
+    bool named = false;
+    e->forEachObject([&](engine::Object& o) {
+      if (auto* t = o.get<engine::Text>(); t && t->text == dish && o.parent() == card) named = true;
+    });
+    EXPECT_TRUE(named);
+    engine::Rect r = engine::screenRectOf(*card);
+    if (r.x >= viewport.x && r.x + r.w <= viewport.x + viewport.w) ++cardsInView;
+  }
+  EXPECT_GE(cardsInView, 3);
+  EXPECT_LE(cardsInView, 4);
+  auto* holo = part<engine::ParticleEmitter>(*e, "holo");
+  ASSERT_NE(holo, nullptr);
+  EXPECT_TRUE(holo->overCanvas) << "the highlight shows over the list";
+  auto* puzzle = part<SpriteButton>(*e, "puzzle");
+  ASSERT_NE(puzzle, nullptr);
+  EXPECT_EQ(puzzle->ActionUp, "lasslevel");
+  for (const char* control : {"puzzle", "Paused_Menu"}) expectReachable(*e, "Selection_br", control);
+}
+
+TEST(SceneContract, TheCuttingBoardHoldsEverythingItsStrokesUse) {
+  auto e = nav_test::openGame("cutting_br");
+  ASSERT_NE(e->findComponent<game::Cutting_br>(), nullptr);
+  EXPECT_EQ(e->findComponents<game::Cutting_br>().size(), 1u);
+  EXPECT_FALSE(sceneHas<game::BackKey>(*e));
+  expectUniqueNames(*e, "cutting_br");
+
+  engine::Object* knife = e->find("knif");
+  ASSERT_NE(knife, nullptr);
+  EXPECT_NE(knife->get<engine::SpriteRenderer>(), nullptr);
+  EXPECT_NE(knife->get<engine::BoxCollider>(), nullptr);
+  EXPECT_EQ(knife->getAll<game::Drag>().size(), 1u);
+  EXPECT_EQ(knife->localPosition(), (engine::Vec3{0.727f, -1.758f, 0}));
+
+  // Each vegetable's child i is its slice i + 1; all are shown, only the first to cut is armed.
+  const std::pair<const char*, const char*> vegetables[] = {
+      {"potato", "potato"}, {"onion", "on"}, {"kira", "kr"}, {"tomato", "tm"}};
+  const std::set<std::string> armed = {"potato5", "on7", "kr7", "tm7"};
+  for (auto [name, prefix] : vegetables) {
+    engine::Object* v = e->find(name);
+    ASSERT_NE(v, nullptr) << name;
+    EXPECT_EQ(v->childCount(), std::string(name) == "potato" ? 5u : 7u) << name;
+    for (std::size_t i = 0; i < v->childCount(); ++i) {
+      engine::Object* s = v->child(i);
+      EXPECT_EQ(s->name(), prefix + std::to_string(i + 1));
+      ASSERT_NE(s->get<engine::SpriteRenderer>(), nullptr) << s->name();
+      ASSERT_NE(s->get<engine::BoxCollider>(), nullptr) << s->name();
+      EXPECT_TRUE(s->get<engine::SpriteRenderer>()->enabled()) << s->name();
+      EXPECT_EQ(s->get<engine::BoxCollider>()->enabled(), armed.count(s->name()) == 1) << s->name();
+      EXPECT_LT(knife->position().z, s->position().z)
+          << "the knife lies nearer the camera than " << s->name();
+    }
+    // Waiting out of view until its group brings it in.
+    EXPECT_GT(e->view().worldToScreen(v->position()).x - 200, engine::kScreenWidth) << name;
+  }
+  for (const game::StrokeRow& row : game::strokeTable()) {
+    engine::Object* s = e->find(row.slice);
+    ASSERT_NE(s, nullptr) << row.slice;
+  }
+  for (auto [name, count] : {std::pair{"potato_bl", 5u}, std::pair{"onion_bl", 4u}, std::pair{"kira_bl", 7u},
+                             std::pair{"tomato_bl", 4u}}) {
+    engine::Object* pieces = e->find(name);
+    ASSERT_NE(pieces, nullptr) << name;
+    EXPECT_GE(pieces->childCount(), count) << name;
+    if (std::string(name) == "potato_bl" || std::string(name) == "kira_bl") {
+      EXPECT_EQ(pieces->childCount(), count) << name;
+    }
+    for (auto& piece : pieces->children()) {
+      auto* sprite = piece->get<engine::SpriteRenderer>();
+      ASSERT_NE(sprite, nullptr) << piece->name();
+      EXPECT_FALSE(sprite->enabled()) << piece->name() << " starts hidden";
+    }
+  }
+  for (const char* name : {"bowl_potato", "bowl_onion", "bowl_kira", "bowl_tomato", "board"})
+    EXPECT_NE(e->find(name), nullptr) << name;
+  EXPECT_GT(e->view().worldToScreen(e->find("bowl_potato")->position()).x, engine::kScreenWidth);
+  for (const char* name : {"cut", "mc", "well_done", "line"}) {
+    auto* source = part<engine::AudioSource>(*e, name);
+    if (source) {
+      EXPECT_FALSE(source->clip.empty()) << name;
+    }
+  }
+  for (const char* name : {"03", "final"}) part<engine::ParticleEmitter>(*e, name);
+  std::set<std::string> groups;
+  for (auto& g : e->sceneData().groups) groups.insert(g.id);
+  for (const char* id : {"2", "3", "4", "5", "30"}) EXPECT_EQ(groups.count(id), 1u) << "group " << id;
+
+  for (auto [name, op] : {std::pair{"home", "home"}, std::pair{"next", "next"}}) {
+    auto* b = part<SpriteButton>(*e, name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ActionUp, op);
+    ASSERT_TRUE(b->targetObject);
+    EXPECT_NE(b->targetObject->get<game::Cutting_br>(), nullptr) << name;
+  }
+  EXPECT_GT(e->view().worldToScreen(e->find("next")->position()).x - 150, engine::kScreenWidth)
+      << "next waits out of view";
+  for (const char* control : {"home", "Paused_Menu", "knif"}) expectReachable(*e, "cutting_br", control);
+  // Once group "30" has brought it in, "next" is reachable too.
+  e->system<engine::Tweens>()->startGroup("30");
+  testing_support::runFor(*e, 1.5);
+  expectReachable(*e, "cutting_br", "next");
 }

@@ -156,4 +156,59 @@ TEST(Pointer, APressTheUiClaimedReachesNoCollider) {
   }
 }
 
+// A finger presses, drags and releases as the pointer does, in frames where
+// the pointer is neither held nor released.
+TEST(Pointer, AFingerPressesDragsAndReleases) {
+  struct Case {
+    const char* name;
+    std::vector<json> commands;  // after the began touch on A and two steps
+    int drag, up;
+  };
+  auto touch = [](int id, const char* phase, float x) {
+    return json{{"cmd", "touch"}, {"id", id}, {"phase", phase}, {"x", x}, {"y", 0}};
+  };
+  const json step = {{"cmd", "step"}};
+  const Case cases[] = {
+      {"moved, then ended", {touch(1, "moved", 2), step, touch(1, "ended", 2), step}, 2, 1},
+      {"cancelled", {touch(1, "cancelled", 0), step}, 1, 1},
+      {"another finger's end does not release",
+       {touch(2, "began", 9), step, touch(2, "ended", 9), step},
+       3,
+       0},
+      {"the pointer takes over", {{{"cmd", "pointer"}, {"action", "down"}, {"x", 6}, {"y", 0}}, step}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneFolder folder;
+    auto e = openScene(folder, {object("A", {-3, 0, 0}, {box2d(1, 1), kLog})});
+    engine::Driver d(*e);
+    drive(d, touch(1, "began", -3));
+    drive(d, {{"cmd", "step"}, {"frames", 2}});
+    expectCalls(*e, "A", 1, 1, 0);
+    EXPECT_EQ(e->system<engine::PointerEvents>()->pressPosition().x, e->view().worldToScreen({-3, 0, 0}).x);
+    for (const json& command : c.commands) drive(d, command);
+    expectCalls(*e, "A", 1, c.drag, c.up);
+  }
+}
+
+TEST(Pointer, AFingerOnEmptySpaceOrWhileThePointerIsHeldPressesNothing) {
+  SceneFolder folder;
+  auto e = openScene(folder, {object("A", {0, 0, 0}, {box2d(1, 1), kLog})});
+  engine::Driver d(*e);
+  // A first finger misses; a second one in the same frame hits.
+  drive(d, {{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", 5}, {"y", 0}});
+  drive(d, {{"cmd", "touch"}, {"id", 2}, {"phase", "began"}, {"x", 0}, {"y", 0}});
+  drive(d, {{"cmd", "step"}});
+  expectCalls(*e, "A", 1, 0, 0);
+  drive(d, {{"cmd", "touch"}, {"id", 2}, {"phase", "ended"}, {"x", 0}, {"y", 0}});
+  drive(d, {{"cmd", "touch"}, {"id", 1}, {"phase", "ended"}, {"x", 5}, {"y", 0}});
+  drive(d, {{"cmd", "step"}});
+  expectCalls(*e, "A", 1, 0, 1);
+  // With the pointer held elsewhere, a finger on A is the same press seen twice.
+  drive(d, {{"cmd", "pointer"}, {"action", "down"}, {"x", 5}, {"y", 0}});
+  drive(d, {{"cmd", "touch"}, {"id", 3}, {"phase", "began"}, {"x", 0}, {"y", 0}});
+  drive(d, {{"cmd", "step"}, {"frames", 3}});
+  expectCalls(*e, "A", 1, 0, 1);
+}
+
 }  // namespace

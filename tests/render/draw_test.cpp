@@ -337,6 +337,35 @@ TEST_F(Draw, CanvasImagesTextAndClippedScrollContent) {
   EXPECT_RGB(at(960 + 300, 540 - 150), kBackground);
 }
 
+TEST_F(Draw, ChosenSpritesAndParticlesDrawOverTheCanvas) {
+  json ui = {{"name", "UI"},
+             {"components", {{{"type", "Canvas"}}}},
+             {"children",
+              {{{"name", "Panel"},
+                {"components",
+                 {{{"type", "UiRect"}, {"size", {800, 400}}}, {{"type", "Image"}, {"color", "#00ff00"}}}}}}}};
+  json sparks = {{"name", "Sparks"},
+                 {"position", {2, 0, 0}},
+                 {"components",
+                  {{{"type", "ParticleEmitter"},
+                    {"count", 1},
+                    {"speed", 0},
+                    {"lifetime", 5},
+                    {"startSize", 1},
+                    {"endSize", 1},
+                    {"startColor", "#ff0000"},
+                    {"endColor", "#ff0000"},
+                    {"playAtStart", true},
+                    {"overCanvas", true}}}}};
+  open({sprite("Under", "blue", {-2, 0}), sprite("Over", "red", {0, 0}, {{"overCanvas", true}}), sparks, ui});
+  engine_->step();
+  draw();
+  EXPECT_RGB(at(960 - 216, 540), kGreen);  // an ordinary sprite stays under the canvas
+  EXPECT_RGB(at(960, 540), kRed);          // the chosen one draws over it
+  EXPECT_RGB(at(960 + 216, 540), kRed);    // and so does a chosen emitter's particle
+  EXPECT_RGB(at(960 + 300, 400), kGreen);
+}
+
 TEST_F(Draw, AdvertsCoverTheGame) {
   open({sprite("A", "red", {0, 0})});
   auto* services = engine_->system<engine::Services>();

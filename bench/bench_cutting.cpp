@@ -1,0 +1,69 @@
+// One frame of the cutting board in the middle of a knife stroke.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/game.h"
+#include "navigation/game_manager1.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kChopFrames = 24;  // the knife's chop lasts 0.4 s
+
+struct Board {
+  std::unique_ptr<engine::Engine> engine;
+  engine::Vec2 finger{};
+  int strokeFrames = 0;
+
+  Board() {
+    engine::EngineSettings settings;
+    settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
+    engine = std::make_unique<engine::Engine>(settings);
+    engine->log().setEcho(nullptr);
+    engine::installPlatform(*engine);
+    game::registerGame(*engine);
+    engine->readProject();
+  }
+
+  // A fresh board with the onion on it and the knife just through its first slice.
+  void cut() {
+    game::GameManager1::Instance().pato = "Mumbai";
+    engine->openScene("cutting_br");
+    for (int i = 0; i < 100; ++i) engine->step();
+    engine::View view = engine->view();
+    engine::Object& knife = *engine->find("knif");
+    auto grip = knife.get<engine::BoxCollider>()->bounds()->centre();
+    engine::Vec3 slice = engine->find("on7")->position();
+    engine::Vec3 to = slice + (grip - knife.position());
+    engine->input().setPointer(true, view.worldToScreen(grip));
+    engine->step();
+    finger = view.worldToScreen(to);
+    engine->input().setPointer(true, finger);
+    engine->step();
+    strokeFrames = 0;
+  }
+};
+
+void BM_FrameCuttingBoard(benchmark::State& state) {
+  Board board;
+  board.cut();
+  for (auto _ : state) {
+    if (board.strokeFrames == kChopFrames) {
+      state.PauseTiming();
+      board.cut();
+      state.ResumeTiming();
+    }
+    // The finger stays down and wanders over the board while the chop runs.
+    board.finger.x -= 2;
+    board.engine->input().setPointer(true, board.finger);
+    board.engine->step();
+    ++board.strokeFrames;
+  }
+  if (game::GameManager1::Instance().cut != 5) state.SkipWithError("the knife did not cut");
+}
+BENCHMARK(BM_FrameCuttingBoard);
+
+}  // namespace

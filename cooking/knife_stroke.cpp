@@ -1,0 +1,89 @@
+#include "cooking/knife_stroke.h"
+
+#include "cooking/cutting_br.h"
+#include "cooking/drag.h"
+#include "navigation/game_manager1.h"
+#include "platform/core/engine.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/physics/box_collider.h"
+#include "platform/tween/tweens.h"
+
+namespace game {
+
+namespace {
+
+// Each vegetable is cut from its highest-numbered slice down.
+constexpr StrokeRow kStrokes[] = {
+    {1, "potato5", 0.132f, "in pan"}, {2, "potato4", 0.13f, "in pan"}, {3, "potato3", -0.15f, "in pan"},
+    {4, "potato2", -0.2f, "in pan"},  {5, "on7", 0.132f, "in pan"},    {6, "on6", -0.18f, "in pan"},
+    {7, "on5", -0.17f, "in pan"},     {8, "on4", -0.25f, "in pan"},    {9, "on3", -0.35f, "in pan"},
+    {10, "on2", -0.4f, "in pan"},     {11, "kr7", 0.34f, "in pan"},    {12, "kr6", 0.16f, "in pan"},
+    {13, "kr5", 0.12f, "in pan"},     {14, "kr4", 0.069f, "in pan"},   {15, "kr3", -0.15f, "in pan"},
+    {16, "kr2", -0.25f, "in pan"},    {17, "tm7", 0.13f, "in tomato"}, {18, "tm6", 0.1f, "in pan"},
+    {19, "tm5", -0.12f, "in pan"},    {20, "tm4", -0.13f, "in pan"},   {21, "tm3", -0.16f, "in pan"},
+    {22, "tm2", -0.25f, "in pan"},
+};
+
+constexpr engine::Vec3 kChopTurn{0, -61.93f, 0};
+constexpr float kTurnDelay = 0.2f, kChopSeconds = 0.4f, kSoundDelay = 0.1f;
+
+// Strictly inside on all four sides: a point on an edge is outside.
+bool strictlyInside(engine::Vec3 p, const engine::Bounds& b) {
+  return p.x > b.min.x && p.y > b.min.y && p.x < b.max.x && p.y < b.max.y;
+}
+
+void playSound(engine::Engine& e, const char* name) {
+  if (engine::Object* o = e.find(name))
+    if (auto* source = o->get<engine::AudioSource>()) return source->play();
+  e.log().warning(std::string("no sound \"") + name + "\" in the scene");
+}
+
+void playBurst(engine::Engine& e, const char* name) {
+  if (engine::Object* o = e.find(name))
+    if (auto* emitter = o->get<engine::ParticleEmitter>()) return emitter->play();
+  e.log().warning(std::string("no particle emitter \"") + name + "\" in the scene");
+}
+
+void chop(Drag& drag, const StrokeRow& row, engine::Object& slice) {
+  engine::Engine& e = drag.engine();
+  engine::Object& knife = drag.object();
+  e.log().info(row.message);
+  GameManager1::Instance().cut = row.cut;
+  if (engine::Object* burst = e.find("03")) burst->setPosition(slice.position());
+  e.destroy(drag);  // after this handler: the rest of the frame still runs
+
+  auto& tweens = *e.system<engine::Tweens>();
+  tweens.rotate(knife, kChopTurn, 0).delay(kTurnDelay);
+  tweens.moveLocal(knife, {row.localX, kChopY, 0}, kChopSeconds).onComplete([&e] { finishKnifeStroke(e); });
+  tweens.wait(knife, kSoundDelay).onComplete([&e] { playSound(e, "cut"); });
+}
+
+}  // namespace
+
+std::span<const StrokeRow> strokeTable() { return kStrokes; }
+
+void knifeStroke(Drag& knife) {
+  engine::Engine& e = knife.engine();
+  e.log().info("knife");
+  engine::Vec3 point = knife.object().position();
+  // Every row, every frame: a match does not end the loop.
+  for (const StrokeRow& row : kStrokes) {
+    engine::Object* slice = e.find(row.slice);
+    auto* box = slice ? slice->get<engine::BoxCollider>() : nullptr;
+    if (!box) continue;
+    // A disarmed slice (its collider off) has no bounds.
+    if (auto bounds = box->bounds(); bounds && strictlyInside(point, *bounds)) chop(knife, row, *slice);
+  }
+}
+
+void finishKnifeStroke(engine::Engine& e) {
+  playBurst(e, "03");
+  playSound(e, "mc");
+  if (auto* board = e.findComponent<Cutting_br>())
+    board->beginStrokeStep();
+  else
+    e.log().warning("kf: no Cutting_br in the scene");
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "cooking/selection_br.h"
+
+#include "cooking/auto_scroll.h"
+#include "navigation/back_key.h"
+#include "navigation/game_manager1.h"
+#include "navigation/lookup.h"
+#include "navigation/outside.h"
+#include "platform/core/engine.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/scroll_view.h"
+
+namespace game {
+
+void selection_br::describe(engine::TypeBuilder<selection_br>& t) {
+  t.op("Plates", &selection_br::Plates).op("lasslevel", &selection_br::lasslevel);
+}
+
+void selection_br::start() {
+  engine::Object* panel = lookUp(*this, "Panel");
+  auto* scroll = panel ? panel->get<engine::ScrollView>() : nullptr;
+  if (scroll) startSequence(AutoScroll(*this, *scroll, 1, 0, 2), "AutoScroll");
+}
+
+void selection_br::update() {
+  applyBackKey(engine(), [this] { destroyNamed(engine(), {"bg"}); });
+}
+
+engine::Sequence selection_br::sl() {
+  co_await engine::wait(0.5);
+  auto* events = engine().system<engine::EventSystem>();
+  engine::Object* chosen = events ? events->selected() : nullptr;
+  // A press since the tap cleared the selection: nothing was chosen.
+  if (!chosen) co_return;
+  if (engine::Object* holo = lookUp(*this, "holo")) {
+    holo->setPosition(chosen->position());
+    if (auto* burst = holo->get<engine::ParticleEmitter>()) burst->play();
+  }
+  GameManager1& gm = GameManager1::Instance();
+  gm.pato = chosen->name();
+  gm.Scene_name = "cutting_br";
+  co_await engine::wait(0.8);
+  loadScene("Loading_br");
+  log(gm.pato.value_or(""));
+}
+
+void selection_br::lasslevel() {
+  showBanner(engine());
+  destroyNamed(engine(), {"bg"});
+  loadScene("LevelMenu");
+}
+
+}  // namespace game
