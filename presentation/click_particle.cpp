@@ -8,7 +8,8 @@ namespace game {
 
 namespace {
 
-// The burst draws above every sprite of the scenes, which all stay below this.
+// The burst draws above every sprite of the scenes, which all stay below
+// this, and over the UI canvas, so a tap on a control shows it too.
 constexpr int kBurstOrder = 20;
 
 }  // namespace
@@ -37,7 +38,10 @@ void Click_Particle_Script::start() {
   object().keepAcrossLoads();
   kept_ = true;
   if (engine::Object* burst = find("Click_Particale"))
-    if (auto* emitter = burst->get<engine::ParticleEmitter>()) emitter->order = kBurstOrder;
+    if (auto* emitter = burst->get<engine::ParticleEmitter>()) {
+      emitter->order = kBurstOrder;
+      emitter->overCanvas = true;
+    }
 }
 
 void Click_Particle_Script::update() {
