@@ -11,11 +11,39 @@ namespace game {
 
 namespace {
 
+void pourStep(Drag& drag) {
+  if (const PourRow* row = pourRowFor(drag.object().name())) pourFrame(drag, *row, drag.panMemory());
+}
+void stirStep(Drag& drag) {
+  if (const StirRow* row = stirRowFor(drag.object().name()))
+    stirFrame(drag, *row, drag.pos2, drag.panMemory());
+}
+void spoonRelease(Drag& drag) { releaseSpoon(drag, drag.pos, drag.pos2, drag.panMemory()); }
+
 // Tested in this order; names are unique, so at most one row applies.
 // The mixing scene's pour rows come first, then "Spoon", the knife, the
 // boiling scene's pour rows and "Spoon2".
 const DragRoute kRoutes[] = {
+    {"oil", pourStep},
+    {"oni_bowl", pourStep},
+    {"mirch_bowl", pourStep},
+    {"curry_bowl", pourStep},
+    {"ginger_bowl", pourStep},
+    {"clov_bowl", pourStep},
+    {"potato_bowl", pourStep},
+    {"salt", pourStep},
+    {"tomato_bowl", pourStep},
+    {"chicken_bowl", pourStep},
+    {"Spoon", stirStep, spoonRelease},
     {"knif", knifeStroke},
+    {"water", pourStep},
+    {"rice_bowl", pourStep},
+    {"leaf_bowl", pourStep},
+    {"long_bowl", pourStep},
+    {"sofe_bowl", pourStep},
+    {"black_bowl", pourStep},
+    {"mixer_bowl", pourStep},
+    {"Spoon2", stirStep, spoonRelease},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cooking/pan_steps.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 
@@ -55,8 +56,12 @@ class Drag : public engine::Behaviour {
   // The pointer's world point at depth screenPoint.z (also for the branches).
   engine::Vec3 pointerWorld() const;
 
+  // Working state of the bowls' and spoons' steps (pan_steps.h).
+  PanMemory& panMemory() { return pan_; }
+
  private:
   bool pressed_ = false;
+  PanMemory pan_;
 };
 
 // One row of the name dispatch: the exact object name, what a drag frame of

@@ -1,8 +1,15 @@
 #include "cooking/register.h"
 
+#include "cooking/boiling_br.h"
+#include "cooking/cursor_command.h"
 #include "cooking/cutting_br.h"
 #include "cooking/drag.h"
+#include "cooking/eating.h"
+#include "cooking/mixing_br.h"
 #include "cooking/selection_br.h"
+#include "cooking/served_dish.h"
+#include "cooking/sound_cue.h"
+#include "cooking/toping_br.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 
@@ -13,8 +20,17 @@ void registerCooking(engine::Engine& engine) {
   r.add<Drag>("Drag");
   r.add<Cutting_br>("Cutting_br");
   r.add<selection_br>("selection_br");
+  r.add<mixing_br>("mixing_br");
+  r.add<boiling_br>("boiling_br");
+  r.add<toping_br>("toping_br");
+  r.add<ServedDish>("ServedDish");
+  r.add<Eatrita>("Eatrita");
+  r.add<EatScript>("EatScript");
+  r.add<drink>("drink");
+  r.add<SoundCue>("SoundCue");
+  engine.addSystem<ServedDishCarrier>(engine);
 }
 
-void registerCookingCommands(engine::Driver& driver) { (void)driver; }
+void registerCookingCommands(engine::Driver& driver) { addCursorCommand(driver); }
 
 }  // namespace game

@@ -2,10 +2,13 @@
 
 #include "navigation/back_key.h"
 #include "navigation/exit_dialog.h"
+#include "navigation/last_scene.h"
 #include "navigation/loading.h"
 #include "navigation/main_menu.h"
 #include "navigation/navigation_commands.h"
 #include "navigation/paused_menu.h"
+#include "navigation/rate_us_dailouge.h"
+#include "navigation/scene_start_call.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
 
@@ -22,6 +25,9 @@ void registerNavigation(engine::Engine& engine) {
   r.add<AcceptPanel>("AcceptPanel");
   r.add<ExitDialog>("ExitDialog");
   r.add<Paused_Menu>("Paused_Menu");
+  r.add<LastScene>("LastScene");
+  r.add<RateUSDailouge>("RateUSDailouge");
+  r.add<SceneStartCall>("SceneStartCall");
 }
 
 void registerNavigationCommands(engine::Driver& driver) { addNavigationCommands(driver); }

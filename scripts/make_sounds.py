@@ -213,6 +213,82 @@ def make_line():
     return fade_tail(normalize(buf, 0.55), 0.01)
 
 
+# ---------------------------------------------------------------- pan stations
+def lowpass_noise(noise, n, cutoff_at, amp_at):
+    """Noise through a two-pole low-pass whose cutoff and level follow t."""
+    out = []
+    lp1 = lp2 = 0.0
+    for i in range(n):
+        t = i / RATE
+        k = 1.0 - math.exp(-TAU * cutoff_at(t) / RATE)
+        lp1 += k * (noise.next() - lp1)
+        lp2 += k * (lp1 - lp2)
+        out.append(lp2 * amp_at(t))
+    return out
+
+
+def make_add():
+    """Ingredients tipped into a pan: a soft rustling slide with a few grains landing."""
+    dur = 0.9
+    n = int(dur * RATE)
+    noise = Noise(404)
+    swell = lambda t: math.sin(math.pi * min(1.0, t / dur)) ** 1.5
+    out = lowpass_noise(noise, n, lambda t: 900.0 + 1400.0 * swell(t), swell)
+    # little taps of things landing, at fixed places
+    for k, at in enumerate((0.12, 0.2, 0.31, 0.38, 0.47, 0.55, 0.66)):
+        start = int(at * RATE)
+        freq = 520.0 + 90.0 * (k % 3)
+        for i in range(int(0.05 * RATE)):
+            t = i / RATE
+            if start + i < n:
+                out[start + i] += 0.35 * math.sin(TAU * freq * t) * math.exp(-t * 90.0)
+    return fade_tail(normalize(out, 0.6), 0.01)
+
+
+def make_add_oil():
+    """Oil or water poured into a hot pan: a glugging pour under a rising hiss."""
+    dur = 1.2
+    n = int(dur * RATE)
+    noise = Noise(505)
+    hiss_level = lambda t: min(1.0, t / 0.35) * math.exp(-max(0.0, t - 0.7) * 5.0)
+    hiss = lowpass_noise(noise, n, lambda t: 5200.0, hiss_level)
+    hiss_low = lowpass_noise(Noise(506), n, lambda t: 1800.0, hiss_level)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        # glugs: a low tone bent up and down four times a second
+        freq = 180.0 + 60.0 * math.sin(TAU * 4.0 * t)
+        phase += TAU * freq / RATE
+        glug = math.sin(phase) * max(0.0, math.sin(TAU * 4.0 * t)) * math.exp(-t * 2.0) * 0.5
+        out.append(glug + 0.8 * (hiss[i] - 0.7 * hiss_low[i]) * 3.0)
+    return fade_tail(normalize(out, 0.6), 0.01)
+
+
+def make_fry():
+    """A frying sizzle that loops cleanly: crackle on a bed of hiss, equal at both ends."""
+    dur = 2.0
+    n = int(dur * RATE)
+    noise = Noise(606)
+    bed = lowpass_noise(noise, n + RATE // 10, lambda t: 6000.0, lambda t: 1.0)[RATE // 10:]
+    low = lowpass_noise(Noise(607), n + RATE // 10, lambda t: 2000.0, lambda t: 1.0)[RATE // 10:]
+    out = [0.5 * (bed[i] - 0.8 * low[i]) * 3.0 for i in range(n)]
+    # crackles: short bright spits at fixed pseudo-random places
+    spits = Noise(608)
+    for _ in range(70):
+        start = int((spits.next() * 0.5 + 0.5) * (n - RATE // 50))
+        gain = 0.25 + 0.25 * (spits.next() * 0.5 + 0.5)
+        for i in range(int(0.012 * RATE)):
+            t = i / RATE
+            out[start + i] += gain * spits.next() * math.exp(-t * 500.0)
+    # cross-fade the last 0.1 s into the first so the loop has no seam
+    m = int(0.1 * RATE)
+    for i in range(m):
+        g = i / float(m)
+        out[i] = out[i] * g + out[n - m + i] * (1.0 - g)
+    return normalize(out[: n - m], 0.45)
+
+
 # ---------------------------------------------------------------- music
 BPM = 120.0
 BEAT = 60.0 / BPM
@@ -349,6 +425,117 @@ def make_music():
     return normalize(buf, 0.32)
 
 
+# ---------------------------------------------------------------- serving and eating
+def make_bite():
+    """A bite crunch: a few quick bursts of band-limited noise over a low thud."""
+    n = int(0.22 * RATE)
+    noise = Noise(404)
+    out = [0.0] * n
+    for start in (0.0, 0.035, 0.07, 0.11):
+        j0 = int(start * RATE)
+        lp = 0.0
+        for i in range(int(0.06 * RATE)):
+            if j0 + i >= n:
+                break
+            t = i / RATE
+            lp += 0.45 * (noise.next() - lp)
+            out[j0 + i] += lp * math.exp(-t * 70.0) * (1.0 - start * 3.0)
+    for i in range(n):
+        t = i / RATE
+        out[i] += 0.5 * math.sin(TAU * 110.0 * t) * math.exp(-t * 30.0)
+    return fade_tail(normalize(out, 0.7))
+
+
+def make_tasty():
+    """A short happy jingle: three quick rising bell notes and a final chord."""
+    buf = silence(0.9)
+    for k, note in enumerate((76, 79, 84)):
+        bell(buf, int(k * 0.09 * RATE), midi_hz(note), 0.5, 0.6)
+    for note in (84, 88, 91):
+        bell(buf, int(0.3 * RATE), midi_hz(note), 0.6, 0.35)
+    return fade_tail(normalize(buf, 0.6), 0.01)
+
+
+def make_sip():
+    """A looping sip: gurgling low-passed noise with a slow bubbling wobble.
+    Whole numbers of wobbles fit the loop, so it repeats without a seam."""
+    dur = 0.8
+    n = int(dur * RATE)
+    noise = Noise(505)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        t = i / RATE
+        wob = 0.5 + 0.5 * math.sin(TAU * 5.0 * t)
+        cutoff = 500.0 + 900.0 * wob
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp += k * (noise.next() - lp)
+        gurgle = math.sin(TAU * (180.0 + 60.0 * wob) * t) * 0.25
+        out.append((lp * 1.4 + gurgle) * (0.6 + 0.4 * wob))
+    return normalize(out, 0.5)
+
+
+def make_callout():
+    """The call-out's chime: a bright rising arpeggio."""
+    buf = silence(1.2)
+    for k, note in enumerate((72, 76, 79, 84, 88)):
+        bell(buf, int(k * 0.08 * RATE), midi_hz(note), 0.8, 0.5)
+    return fade_tail(normalize(buf, 0.65), 0.01)
+
+
+def make_tap():
+    """A soft wooden tap for a choice."""
+    n = int(0.08 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(math.sin(TAU * 880.0 * t) * math.exp(-t * 60.0)
+                   + 0.5 * math.sin(TAU * 1320.0 * t) * math.exp(-t * 90.0))
+    return fade_tail(normalize(out, 0.6), 0.002)
+
+
+def make_refill():
+    """A refill whoosh: a rising airy sweep, shorter than the panel's."""
+    dur = 0.45
+    n = int(dur * RATE)
+    noise = Noise(606)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        x = i / float(n)
+        cutoff = 400.0 + 4000.0 * x
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp += k * (noise.next() - lp)
+        out.append(lp * math.sin(math.pi * x) ** 1.5)
+    return fade_tail(normalize(out, 0.55))
+
+
+def make_sparkle():
+    """A sparkle: a shower of tiny high bell notes."""
+    buf = silence(0.7)
+    for k, note in enumerate((96, 100, 103, 98, 105, 101)):
+        bell(buf, int(k * 0.045 * RATE), midi_hz(note), 0.4, 0.3)
+    return fade_tail(normalize(buf, 0.5), 0.01)
+
+
+def make_served():
+    """The served flourish: a little fanfare, G C E G."""
+    buf = silence(1.3)
+    for k, note in enumerate((67, 72, 76, 79)):
+        bell(buf, int(k * 0.13 * RATE), midi_hz(note), 0.9 if k == 3 else 0.5, 0.7)
+    return fade_tail(normalize(buf, 0.7), 0.01)
+
+
+def make_finished():
+    """The finished flourish: a rising run that lands on a held major chord."""
+    buf = silence(1.6)
+    for k, note in enumerate((72, 74, 76, 77, 79, 81, 83)):
+        bell(buf, int(k * 0.06 * RATE), midi_hz(note), 0.3, 0.35)
+    for note in (84, 88, 91, 96):
+        bell(buf, int(0.45 * RATE), midi_hz(note), 1.1, 0.4)
+    return fade_tail(normalize(buf, 0.7), 0.01)
+
+
 # ---------------------------------------------------------------- main
 def main(argv):
     if len(argv) > 1:
@@ -368,6 +555,18 @@ def main(argv):
         ("mc.wav", make_mc),
         ("well_done.wav", make_well_done),
         ("line.wav", make_line),
+        ("add.wav", make_add),
+        ("add_oil.wav", make_add_oil),
+        ("fry.wav", make_fry),
+        ("bite.wav", make_bite),
+        ("tasty.wav", make_tasty),
+        ("sip_loop.wav", make_sip),
+        ("callout.wav", make_callout),
+        ("choice_tap.wav", make_tap),
+        ("refill.wav", make_refill),
+        ("sparkle.wav", make_sparkle),
+        ("served.wav", make_served),
+        ("finished.wav", make_finished),
     )
     for name, fn in sounds:
         path = os.path.join(out_dir, name)

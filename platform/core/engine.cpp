@@ -120,6 +120,7 @@ std::string Engine::openSceneFile(const std::string& path) {
 void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData data, int index) {
   // Everything but the kept trees goes, with the usual disable and destroy calls.
   ++dispatchDepth_;
+  for (auto& s : systems_) s->sceneChanging(data.name);
   for (auto& root : roots_)
     if (!root->kept_ && root->alive()) destroyQueue_.push_back(root.get());
   --dispatchDepth_;

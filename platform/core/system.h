@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,6 +17,9 @@ class System {
 
   // Before a scene file is committed: a message that fails the load, or empty.
   virtual std::string checkScene(const SceneData&) const { return {}; }
+  // A new scene has been built and is about to replace the old one: objects
+  // destroyed here go with the old scene, before anything of the new starts.
+  virtual void sceneChanging(std::string_view next) { (void)next; }
   virtual void sceneStarted() {}
   virtual void input() {}                   // frame stage 2, after the devices were read
   virtual void animate() {}                 // frame stage 4, after sequences and delayed calls

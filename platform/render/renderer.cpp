@@ -53,7 +53,8 @@ Renderer::Renderer(SDL_Renderer* target, Engine& engine)
       engine_(engine),
       textures_(target, engine.settings().scenesDir, &engine.log()),
       text_(target),
-      adverts_(engine) {}
+      adverts_(engine),
+      masks_(target, textures_) {}
 
 Renderer::~Renderer() {
   if (dot_) SDL_DestroyTexture(dot_);
@@ -88,6 +89,7 @@ void Renderer::draw() {
             {bg.r, bg.g, bg.b, 1});
 
   View view = engine_.view();
+  masks_.beginFrame(engine_);
   collectScene();
   // The scene under the canvas, but for the renderers that opt to draw over it.
   for (const Item& item : items_)
@@ -173,8 +175,11 @@ void Renderer::drawItem(const Item& item, const View& view) {
         ++stats_.skipped;
         return;
       }
-      const Texture* t = textures_.get(picture->file, static_cast<int>(std::lround(p.size.x)),
-                                       static_cast<int>(std::lround(p.size.y)));
+      int w = static_cast<int>(std::lround(p.size.x)), h = static_cast<int>(std::lround(p.size.y));
+      const Texture* t = nullptr;
+      if (sprite.maskInteraction == SpriteBase::VisibleOutsideMask)
+        t = masks_.cut(sprite, *picture, *rect, w, h);
+      if (!t) t = textures_.get(picture->file, w, h);
       if (!t) return;
       paintTexture(target_, *t, p, sprite.color);
       ++stats_.drawn;

@@ -16,6 +16,7 @@
 #include "platform/core/math.h"
 #include "platform/render/advert_overlay.h"
 #include "platform/render/letterbox.h"
+#include "platform/render/sprite_masks.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
 
@@ -72,6 +73,7 @@ class Renderer {
   Letterbox box_;
   int outputWidth_ = 0, outputHeight_ = 0;
   AdvertOverlay adverts_;
+  SpriteMasks masks_;
   Stats stats_;
   std::vector<Item> items_;
   std::vector<Vec2> points_;

@@ -42,6 +42,12 @@ class TextureCache {
   // tweened scale does not rasterise every frame.
   const Texture* get(const std::string& file, int width, int height);
 
+  // A fresh raster of the file at exactly width x height (ARGB8888), for
+  // code that changes pixels; the caller frees it. Null when unreadable.
+  SDL_Surface* loadSurface(const std::string& file, int width, int height) {
+    return load(file, width, height);
+  }
+
   // Output pixels per reference pixel: SVG rasters snap to steps of it.
   void setOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
 

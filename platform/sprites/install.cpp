@@ -4,6 +4,7 @@
 #include "platform/driver/driver.h"
 #include "platform/platform.h"
 #include "platform/sprites/sprite_animator.h"
+#include "platform/sprites/sprite_mask.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/sprites/sprites.h"
 #include "platform/sprites/toolkit_sprite.h"
@@ -14,6 +15,7 @@ void installSprites(Engine& engine) {
   engine.registry().add<SpriteRenderer>("SpriteRenderer");
   engine.registry().add<ToolkitSprite>("ToolkitSprite");
   engine.registry().add<SpriteAnimator>("SpriteAnimator");
+  engine.registry().add<SpriteMask>("SpriteMask");
   engine.addSystem<Sprites>(engine);
 }
 

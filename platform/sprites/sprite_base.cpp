@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr std::string_view kMaskInteractions[] = {"none", "visibleOutsideMask"};
+
+}  // namespace
+
 std::optional<Bounds2D> SpriteBase::localRect() const {
   const SpriteImage* picture = image();
   if (!picture) return std::nullopt;
@@ -21,9 +27,12 @@ std::optional<Bounds2D> SpriteBase::bounds() const {
   if (!isActiveAndEnabled()) return std::nullopt;
   std::optional<Bounds2D> local = localRect();
   if (!local) return std::nullopt;
-  Affine world = object().localToWorld();
-  const Vec2 corners[4] = {
-      local->min, {local->max.x, local->min.y}, local->max, {local->min.x, local->max.y}};
+  return worldBox(object(), *local);
+}
+
+Bounds2D worldBox(const Object& object, const Bounds2D& local) {
+  Affine world = object.localToWorld();
+  const Vec2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
   Bounds2D box;
   for (int i = 0; i < 4; ++i) {
     Vec3 p = world.point({corners[i].x, corners[i].y, 0});
@@ -41,6 +50,7 @@ void SpriteBase::baseFields(FieldVisitor& v) {
   v("flipY", flipY);
   v("pivot", pivot);
   v("overCanvas", overCanvas);
+  v("maskInteraction", maskInteraction, kMaskInteractions);
 }
 
 void SpriteBase::observeBounds(FieldVisitor& v) const {

@@ -28,6 +28,9 @@ class SpriteBase : public Component {
   // Drawn after the UI canvas, over it (a modal panel); a press that lands on
   // such an object's collider is then the scene's, not the UI's.
   bool overCanvas = false;
+  // Whether sprite masks cut their shapes out of this picture (sprite_mask.h).
+  enum MaskInteraction { NoMask = 0, VisibleOutsideMask = 1 };
+  int maskInteraction = NoMask;
 
   // The picture shown now; null when none.
   virtual const SpriteImage* image() const = 0;
@@ -40,10 +43,13 @@ class SpriteBase : public Component {
   std::optional<Bounds2D> bounds() const;
 
  protected:
-  void baseFields(FieldVisitor& v);           // color, order, flipX, flipY, pivot, overCanvas
+  void baseFields(FieldVisitor& v);  // color, order, flipX, flipY, pivot, overCanvas, maskInteraction
   void observeBounds(FieldVisitor& v) const;  // hasBounds, and boundsMin / boundsMax when it has them
   SpriteCatalog* catalog() const;             // null in an engine without the sprites module
 };
+
+// A local rectangle of the object through its world transform, as an axis-aligned box.
+Bounds2D worldBox(const Object& object, const Bounds2D& local);
 
 // The world box of the object's first sprite renderer or toolkit sprite.
 std::optional<Bounds2D> spriteBounds(const Object& object);

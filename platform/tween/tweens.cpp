@@ -110,6 +110,10 @@ bool Tweens::isTweening(const Object& o) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.target.get() == &o; });
 }
 
+bool Tweens::isRunning(std::uint64_t id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id && t.target; });
+}
+
 void Tweens::begin(Tween& t) {
   Object& o = *t.target;
   t.started = true;

@@ -72,6 +72,8 @@ class Tweens : public System {
   void resume(const Object& o);
   void cancel(const Object& o);  // drops them without completion actions
   bool isTweening(const Object& o) const;
+  // Whether the tween of this id (from its handle) has yet to end.
+  bool isRunning(std::uint64_t id) const;
   std::size_t count() const { return tweens_.size(); }
 
   // Tween groups of the active scene. Starting a group that is playing or

@@ -14,6 +14,7 @@
 #include "navigation/loading.h"
 #include "navigation/main_menu.h"
 #include "navigation/paused_menu.h"
+#include "navigation/rate_us_dailouge.h"
 #include "navigation/sprite_button.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
@@ -35,8 +36,7 @@ const std::vector<std::string> kBuildOrder = {
     "Startup", "MainMenu",   "Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
     "Eating",  "Loading_br", "LevelMenu",    "1",          "2",      "3"};
 // The scenes later work builds: they name themselves, apply the back key and carry the pause panel.
-const std::set<std::string> kStandIns = {"Mixing",    "Boiling", "Toping_br", "Eating",
-                                         "LevelMenu", "1",       "2",         "3"};
+const std::set<std::string> kStandIns = {"LevelMenu", "1", "2", "3"};
 
 template <class T>
 bool sceneHas(const engine::Engine& e) {
@@ -84,8 +84,17 @@ TEST(SceneContract, TheBuildOrderIsTheFlowsOrder) {
 
 TEST(SceneContract, EverySceneHoldsWhatItsBehavioursLookUp) {
   for (const std::string& scene : kBuildOrder) {
-    auto e = nav_test::openGame(scene);
+    auto e = nav_test::openGame(scene == "Eating" ? "Toping_br" : scene);
+    if (scene == "Eating") {
+      // "Eating" serves what the serving station carries in.
+      e->dispatch([&] { e->find("Serving")->invoke("next"); });
+      ASSERT_TRUE(nav_test::runUntilScene(*e, "Eating", 2));
+    }
     ASSERT_EQ(e->sceneName(), scene);
+    // A panel that starts hidden sets its buttons up when first shown.
+    e->forEachObject([&](engine::Object& o) {
+      if (auto* r = o.get<game::RateUSDailouge>(); r && r->CallOut) r->CallOut->setActive(true);
+    });
     testing_support::runFor(*e, 0.2);
 
     if (sceneHas<game::loading_br>(*e) || sceneHas<game::loading_br1>(*e)) {

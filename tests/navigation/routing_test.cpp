@@ -2,6 +2,7 @@
 // rule and the music object, walked through the game's own scenes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "navigation/game_manager1.h"
@@ -203,8 +204,16 @@ TEST(BackKey, EachSceneRunsItsOwnCleanUp) {
         Case{"Toping_br", "Boiling", {"plate", "bowl", "glass"}},
         Case{"Eating", "Toping_br", {"plate", "bowl", "glass"}}, Case{"Loading_br", "Eating", {}}}) {
     auto e = openGame(c.scene);
-    for (const std::string& name : carried)
-      if (!e->find(name)) e->create(name).keepAcrossLoads();
+    // The very objects of this scene: the scene loaded next may hold its own of the same names.
+    std::map<std::string, engine::Ref<engine::Object>> held;
+    for (const std::string& name : carried) {
+      engine::Object* o = e->find(name);
+      if (!o) {
+        o = &e->create(name);
+        o->keepAcrossLoads();
+      }
+      held[name] = o;
+    }
     e->step();
     e->input().setKey(engine::Key::Back, true);
     e->step();
@@ -212,7 +221,7 @@ TEST(BackKey, EachSceneRunsItsOwnCleanUp) {
     EXPECT_EQ(e->sceneName(), c.previous) << c.scene;
     for (const std::string& name : carried) {
       bool gone = std::find(c.destroyed.begin(), c.destroyed.end(), name) != c.destroyed.end();
-      EXPECT_EQ(e->find(name) == nullptr, gone) << c.scene << ": " << name;
+      EXPECT_EQ(!held[name], gone) << c.scene << ": " << name;
     }
   }
 }

@@ -1,0 +1,105 @@
+#include "cooking/eating.h"
+
+#include "navigation/lookup.h"
+#include "platform/core/engine.h"
+#include "platform/media/audio_source.h"
+#include "platform/physics/pointer_events.h"
+#include "platform/tween/tweens.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBiteReach = 4;  // world units from the scene's origin, strict
+constexpr int kBitesToFinish = 12;
+constexpr float kDrainSeconds = 3, kDrainDelay = 0.2f;
+
+void play(const engine::Behaviour& who, const char* sourceName) {
+  engine::Object* o = lookUp(who, sourceName);
+  if (!o) return;
+  if (auto* source = o->get<engine::AudioSource>())
+    source->play();
+  else
+    who.engine().log().warning(std::string("\"") + sourceName + "\" has no AudioSource");
+}
+
+}  // namespace
+
+void Eater::observe(engine::FieldVisitor& v) {
+  v("screenPoint", screenPoint);
+  v("offset", offset);
+}
+
+void Eater::awake() { fsScript = std::make_unique<FinalScene>(engine()); }
+
+void Eater::pressedAt() {
+  // The finger or the pointer that pressed, as the press reached the collider.
+  engine::Vec2 screen = input().pointerPosition();
+  if (auto* presses = engine().system<engine::PointerEvents>()) screen = presses->pressPosition();
+  engine::Vec3 world = engine().view().screenToWorld(screen);
+  offset = {world.x, world.y, screenPoint.z};
+  fsScript->AddMask(offset.x, offset.y);
+}
+
+bool Eater::insideReach(engine::Vec3 p) {
+  return -kBiteReach < p.x && p.x < kBiteReach && -kBiteReach < p.y && p.y < kBiteReach;
+}
+
+void Eater::showCursor(bool visible) { engine().input().setCursorVisible(visible); }
+
+void Eatrita::observe(engine::FieldVisitor& v) {
+  Eater::observe(v);
+  v("i", i);
+}
+
+void Eatrita::onPointerDown() {
+  pressedAt();
+  if (insideReach(offset)) {
+    ++i;
+    log("eating ");
+    play(*this, "eat");
+    play(*this, "tasty (1)");
+    engine::Object* original = lookUp(*this, "DPM");
+    engine::Object* parent = lookUp(*this, "emp1");
+    if (original && parent) {
+      if (engine::Object* mark = engine().copy(*original)) {
+        mark->setPosition({offset.x, offset.y, 0});
+        mark->setRotation(engine::Quat{});
+        mark->setParent(parent, true);
+      }
+    }
+    if (i >= kBitesToFinish) engine().system<engine::Tweens>()->startGroup("1");
+  }
+  showCursor(true);
+  ActionDownEvent.raise();
+}
+
+void EatScript::onPointerDown() {
+  pressedAt();
+  showCursor(false);
+  ActionDownEvent.raise();
+}
+
+void EatScript::onDestroy() { showCursor(true); }
+
+void drink::onPointerDown() {
+  pressedAt();
+  if (insideReach(offset)) {
+    log("drink ");
+    if (engine::Object* juice = lookUp(*this, "juice"))
+      engine().system<engine::Tweens>()->scaleAxis(*juice, 1, 0, kDrainSeconds).delay(kDrainDelay);
+    play(*this, "drink");
+  }
+  showCursor(true);
+  ActionDownEvent.raise();
+}
+
+void drink::onPointerUp() {
+  showCursor(true);
+  if (engine::Object* juice = lookUp(*this, "juice")) engine().system<engine::Tweens>()->pause(*juice);
+  if (engine::Object* o = lookUp(*this, "drink"))
+    if (auto* source = o->get<engine::AudioSource>()) source->stop();
+  ActionUpEvent.raise();
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "cooking/mixing_br.h"
+
+#include "cooking/pan_station.h"
+#include "navigation/back_key.h"
+#include "navigation/game_manager1.h"
+#include "navigation/lookup.h"
+#include "navigation/sprite_button.h"
+#include "platform/core/engine.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/sprites/sprite_renderer.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kHandOverWait = 1.8;
+
+void showSprite(const engine::Behaviour& who, const char* name, const engine::SpriteRef& sprite) {
+  engine::Object* o = lookUp(who, name);
+  if (!o) return;
+  if (auto* r = o->get<engine::SpriteRenderer>())
+    r->sprite = sprite;
+  else
+    who.engine().log().warning(std::string(who.typeName()) + " of \"" + who.object().name() + "\": \"" +
+                               name + "\" has no SpriteRenderer");
+}
+
+}  // namespace
+
+void mixing_br::describe(engine::TypeBuilder<mixing_br>& t) {
+  t.op("Book_cover", &mixing_br::Book_cover)
+      .op("btn", &mixing_br::btn)
+      .op("next", &mixing_br::next)
+      .sequence("next", &mixing_br::nextSequence)
+      .op("home", &mixing_br::home);
+}
+
+void mixing_br::update() { applyBackKey(engine()); }
+
+void mixing_br::Book_cover() {
+  if (SpriteButton* b = buttonOf(*this, "Menu book")) b->setEnabled(false);
+  showSprite(*this, "Menu book", Book);
+  showSprite(*this, "book_top", book_top);
+}
+
+void mixing_br::btn() { lightStove(*this); }
+
+void mixing_br::next() { startSequence("next"); }
+
+engine::Sequence mixing_br::nextSequence() {
+  if (engine::Object* o = lookUp(*this, "final"))
+    if (auto* p = o->get<engine::ParticleEmitter>()) p->play();
+  if (engine::Object* o = lookUp(*this, "line"))
+    if (auto* s = o->get<engine::AudioSource>()) s->play();
+  co_await engine::wait(kHandOverWait);
+  loadScene("Loading_br");
+  GameManager1::Instance().Scene_name = "Boiling";
+}
+
+void mixing_br::home() { leaveForHome(*this); }
+
+}  // namespace game

@@ -1,0 +1,246 @@
+#include "cooking/toping_br.h"
+
+#include <string>
+#include <string_view>
+
+#include "cooking/auto_scroll.h"
+#include "navigation/back_key.h"
+#include "navigation/game_manager1.h"
+#include "navigation/lookup.h"
+#include "platform/core/engine.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/services/services.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/scroll_view.h"
+
+namespace game {
+
+namespace {
+
+struct DishPicture {
+  const char* variant;
+  int entry;  // into Biryani
+};
+
+// The pictures are not in the order of the variants.
+constexpr DishPicture kDishByVariant[] = {
+    {"Mumbai", 0}, {"Hyderabad", 2}, {"Lucknow", 1}, {"Lahore", 4}, {"Karachi", 3}, {"Aloo", 5},
+};
+
+constexpr const char* kCarried[] = {"plate", "bowl", "glass"};
+
+// Where the vessels wait off screen while they are refilled, and where they rest.
+constexpr float kGlassAwayY = -5.12f, kBowlAwayX = -10;
+constexpr engine::Vec3 kGlassRest{1.53f, -1.25f, 0}, kBowlRest{-3.45f, -1.59f, 0};
+constexpr float kSlideSeconds = 0.6f;
+
+void destroyCarried(engine::Engine& e) { destroyNamed(e, {kCarried[0], kCarried[1], kCarried[2]}); }
+
+engine::Button* buttonOn(engine::Object* o) { return o ? o->get<engine::Button>() : nullptr; }
+
+// The sound an object carries for what it does (a tap, a refill, a sparkle), if any.
+void playSoundOf(engine::Object* o) {
+  if (!o) return;
+  if (auto* source = o->get<engine::AudioSource>()) source->play();
+}
+
+void burst(engine::Object* o) {
+  if (!o) return;
+  if (auto* emitter = o->get<engine::ParticleEmitter>()) emitter->play();
+  playSoundOf(o);
+}
+
+}  // namespace
+
+void toping_br::describe(engine::TypeBuilder<toping_br>& t) {
+  t.op("Plate_change", &toping_br::Plate_change)
+      .op("juice_change", &toping_br::juice_change)
+      .op("sauce_change", &toping_br::sauce_change)
+      .op("scoral", &toping_br::scoral)
+      .op("next", &toping_br::next)
+      .sequence("next", &toping_br::nextSequence)
+      .op("home", &toping_br::home)
+      .op("videoad", &toping_br::videoad);
+}
+
+void toping_br::fields(engine::FieldVisitor& v) {
+  v("Plates", Plates);
+  v("Juice", Juice);
+  v("Sauce", Sauce);
+  v("Biryani", Biryani);
+}
+
+void toping_br::observe(engine::FieldVisitor& v) {
+  fields(v);
+  v("k", k);
+  v("l", l);
+  v("m", m);
+}
+
+void toping_br::start() {
+  const GameManager1& gm = GameManager1::Instance();
+  for (const DishPicture& row : kDishByVariant) {
+    if (!isText(gm.pato, row.variant)) continue;
+    if (const engine::SpriteRef* dish = pick(Biryani, "Biryani", row.entry)) setSprite("biryani", *dish);
+    return;
+  }
+  // Any other variant keeps the picture the scene gives the dish.
+}
+
+void toping_br::update() {
+  applyBackKey(engine(), [this] { destroyCarried(engine()); });
+  if (k == 1 && l == 1 && m == 1) engine().system<engine::Tweens>()->startGroup("30");
+}
+
+void toping_br::Plate_change(int i) {
+  k = 1;
+  playSoundOf(&object());
+  if (const engine::SpriteRef* plate = pick(Plates, "Plates", i)) setSprite("plate", *plate);
+}
+
+void toping_br::juice_change(int i) {
+  l = 1;
+  playSoundOf(&object());
+  if (engine::Object* glass = lookUp(*this, "glass")) {
+    engine::Vec3 p = glass->localPosition();
+    glass->setLocalPosition({p.x, kGlassAwayY, p.z});
+  }
+  startSequence(ju(i), "ju");
+}
+
+engine::Sequence toping_br::ju(int j) {
+  co_await engine::wait(0.2);
+  if (const engine::SpriteRef* juice = pick(Juice, "Juice", j)) setSprite("juice", *juice);
+  co_await engine::wait(0.2);
+  if (engine::Object* glass = lookUp(*this, "glass")) {
+    engine().system<engine::Tweens>()->moveLocal(*glass, kGlassRest, kSlideSeconds);
+    playSoundOf(glass);
+  }
+  co_await engine::wait(0.5);
+  burst(lookUp(*this, "p_final_1"));
+}
+
+void toping_br::sauce_change(int i) {
+  m = 1;
+  playSoundOf(&object());
+  if (engine::Object* bowl = lookUp(*this, "bowl")) {
+    engine::Vec3 p = bowl->localPosition();
+    bowl->setLocalPosition({kBowlAwayX, p.y, p.z});
+  }
+  startSequence(su(i), "su");
+}
+
+engine::Sequence toping_br::su(int j) {
+  co_await engine::wait(0.2);
+  if (const engine::SpriteRef* sauce = pick(Sauce, "Sauce", j)) setSprite("sauce", *sauce);
+  co_await engine::wait(0.2);
+  if (engine::Object* bowl = lookUp(*this, "bowl")) {
+    engine().system<engine::Tweens>()->moveLocal(*bowl, kBowlRest, kSlideSeconds);
+    playSoundOf(bowl);
+  }
+  co_await engine::wait(0.4);
+  burst(lookUp(*this, "p_final_1 (1)"));
+}
+
+void toping_br::scoral() {
+  engine::Object* panel = lookUp(*this, "Panel");
+  if (!panel) return;
+  auto* view = panel->get<engine::ScrollView>();
+  if (!view) {
+    warn("toping_br: \"Panel\" has no ScrollView");
+    return;
+  }
+  startSequence(AutoScroll(*this, *view, 1, 0, 2), "AutoScroll");
+}
+
+engine::Sequence toping_br::nextSequence() {
+  co_await engine::wait(0.5);
+  loadScene("Eating");  // straight on: the served dish is carried, not routed
+}
+
+void toping_br::home() {
+  loadScene("Loading_br");
+  GameManager1::Instance().Scene_name = "Home";
+  destroyCarried(engine());
+  destroyNamed(engine(), {"bg"});
+}
+
+void toping_br::videoad() {
+  auto* services = engine().system<engine::Services>();
+  if (!services) {
+    warn("toping_br: no advert service; the choice stays locked");
+    return;
+  }
+  // The answer comes later; by then the player may have pressed something
+  // else, so it goes to the lock that asked, not to whatever is selected.
+  auto* events = engine().system<engine::EventSystem>();
+  engine::Ref<engine::Object> lock(events ? events->selected() : nullptr);
+  engine::Ref<toping_br> self(this);
+  services->ads().showRewarded(
+      [self, lock](const std::string&, int) {
+        if (self) self->OnRewardGranted(lock.get());
+      },
+      [self, lock] {
+        if (self) self->OnRewardRefused(lock.get());
+      },
+      [self, lock] {
+        if (self) self->OnRewardRefused(lock.get());
+      });
+}
+
+void toping_br::OnRewardGranted(engine::Object* lock) {
+  if (!lock) {
+    warn("toping_br: the lock that asked for the video is gone; nothing is unlocked");
+    return;
+  }
+  engine::Button* choice = buttonOn(lock->parent());
+  if (!choice) {
+    warn("toping_br: lock \"" + lock->name() + "\" has no choice button above it; nothing is unlocked");
+    return;
+  }
+  if (engine::Button* own = buttonOn(lock)) own->setEnabled(false);
+  if (auto* image = lock->get<engine::Image>()) image->setEnabled(false);
+  choice->setEnabled(true);
+}
+
+void toping_br::OnRewardRefused(engine::Object* lock) {
+  if (!lock) {
+    warn("toping_br: the lock that asked for the video is gone");
+    return;
+  }
+  engine::Button* choice = buttonOn(lock->parent());
+  if (!choice) {
+    warn("toping_br: lock \"" + lock->name() + "\" has no choice button above it");
+    return;
+  }
+  if (engine::Button* own = buttonOn(lock)) own->setEnabled(true);
+  if (auto* image = lock->get<engine::Image>()) image->setEnabled(true);
+  choice->setEnabled(false);
+}
+
+const engine::SpriteRef* toping_br::pick(const std::vector<engine::SpriteRef>& list, const char* listName,
+                                         int i) const {
+  if (i >= 0 && static_cast<std::size_t>(i) < list.size()) return &list[static_cast<std::size_t>(i)];
+  warn(std::string("toping_br: no picture ") + std::to_string(i) + " in " + listName + " (it holds " +
+       std::to_string(list.size()) + ")");
+  return nullptr;
+}
+
+bool toping_br::setSprite(const char* objectName, const engine::SpriteRef& sprite) const {
+  engine::Object* o = lookUp(*this, objectName);
+  if (!o) return false;
+  auto* renderer = o->get<engine::SpriteRenderer>();
+  if (!renderer) {
+    warn(std::string("toping_br: \"") + objectName + "\" has no SpriteRenderer");
+    return false;
+  }
+  renderer->sprite = sprite;
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// The pan stations played through the driver with real input, by mouse or
+// by finger, finding where to act from the objects' positions and the
+// scene's own tween groups.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/driver/driver.h"
+#include "platform/sprites/sprite_base.h"
+
+namespace pan_test {
+
+constexpr double kDt = 1.0 / 60.0;
+
+class PanPlay : public ::testing::Test {
+ protected:
+  void open(const std::string& scene);
+  nlohmann::json send(const nlohmann::json& command);
+  void step(int frames = 1);
+  void run(double seconds);
+  void runTo(double time);  // steps until the game time has reached it
+  double now() const { return engine_->clock().time(); }
+  void click(const std::string& name);  // a tap on a button, and the frames until it has acted
+
+  engine::Object& object(const std::string& name) const;
+  engine::Vec3 at(const std::string& name) const { return object(name).position(); }
+  engine::Vec3 scaleOf(const std::string& name) const { return object(name).localScale(); }
+  float tiltOf(const std::string& name) const;  // z rotation in degrees, -180 to 180
+  bool draggable(const std::string& name) const;
+  engine::Bounds2D box(const std::string& name) const;  // sprite bounds
+  engine::Vec2 centre(const std::string& name) const { return box(name).centre(); }
+  // Where the scene's tween groups bring a utensil to rest.
+  engine::Vec3 restOf(const std::string& name) const;
+  // Set-up: the pan on the burner, or a utensil at its rest place, at once.
+  void panInPlace();
+  void placeAtRest(const std::string& name);
+
+  // One press at a time, by the mouse or by finger 1 (touch_).
+  void press(engine::Vec2 p);
+  void moveTo(engine::Vec2 p);
+  void release(engine::Vec2 p);
+  // Presses a utensil at its sprite's centre and moves it in `frames` steps
+  // so that its pivot lands on `pivot`; held there, not released.
+  engine::Vec2 grabAndMove(const std::string& name, engine::Vec2 pivot, int frames = 10);
+  // The same, then released: a bowl into the pan pours on the way.
+  void pourInto(const std::string& name, engine::Vec2 pivot, int frames = 10);
+  // Waits until a utensil has come to rest in view (its group has run).
+  bool waitForRest(const std::string& name, double timeout = 6);
+
+  // The trace.
+  std::vector<engine::TraceEvent> events(const std::string& kind) const;
+  std::vector<engine::TraceEvent> eventsWith(const std::string& kind, const std::string& key,
+                                             const std::string& value) const;
+  double timeOf(const std::string& kind, const std::string& key, const std::string& value) const;  // -1: none
+  int count(const std::string& kind, const std::string& key, const std::string& value) const {
+    return static_cast<int>(eventsWith(kind, key, value).size());
+  }
+  std::vector<std::string> groupsStarted() const;
+  std::vector<std::string> warnings() const;
+
+  bool touch_ = false;
+  engine::Vec2 pointer_{};
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Driver> driver_;
+};
+
+}  // namespace pan_test
