@@ -28,7 +28,8 @@ const std::string kScenes = BIRYANI_SOURCE_DIR "/scenes";
 constexpr int kBurstOrder = 20;
 
 // The menus and stations that show the blinking chef in a corner.
-const std::vector<std::string> kChefScenes = {"MainMenu", "Selection_br", "cutting_br"};
+const std::vector<std::string> kChefScenes = {"MainMenu", "Selection_br", "cutting_br", "Toping_br",
+                                              "Eating"};
 
 std::unique_ptr<engine::Engine> makeEngine() {
   engine::EngineSettings settings;
