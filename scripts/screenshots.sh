@@ -33,17 +33,21 @@ fi
 mkdir -p "$out"
 
 for scene in "${scenes[@]}"; do
-  # The scene's steps, then the picture.
-  python3 - "$here/scripts/screenshot_steps.json" "$scene" "$out/$scene.png" >"$work/$scene.jsonl" <<'PY'
+  # The scene's steps (and the scene they start in), then the picture.
+  start="$(python3 - "$here/scripts/screenshot_steps.json" "$scene" "$out/$scene.png" "$work/$scene.jsonl" <<'PY'
 import json, sys
-steps = json.load(open(sys.argv[1]))
-scene = sys.argv[2]
-key = scene if scene in steps else ("level" if scene.isdigit() else "default")
-for command in steps[key] + [{"cmd": "screenshot", "path": sys.argv[3]}]:
-    print(json.dumps(command))
+table, scene, picture, script = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3], sys.argv[4]
+entry = table.get(scene, table["level"] if scene.isdigit() else table["default"])
+if isinstance(entry, list):
+    entry = {"start": scene, "steps": entry}
+with open(script, "w") as out:
+    for command in entry["steps"] + [{"cmd": "screenshot", "path": picture}]:
+        out.write(json.dumps(command) + "\n")
+print(entry["start"])
 PY
+)"
   DISPLAY=":$n" "$game" --script "$work/$scene.jsonl" --window 1280x720 --dt 0.016666666666666666 --seed 7 \
-    --scene "$scene" --prefs "$work/prefs-$scene.json" >"$work/$scene.out" 2>"$work/$scene.err" || true
+    --scene "$start" --prefs "$work/prefs-$scene.json" >"$work/$scene.out" 2>"$work/$scene.err" || true
   if grep -q '"ok":false' "$work/$scene.out" || [ ! -s "$out/$scene.png" ]; then
     echo "screenshots: $scene failed:" >&2
     cat "$work/$scene.out" "$work/$scene.err" >&2

@@ -25,15 +25,17 @@ json readJson(const std::string& path) {
   return json::parse(in, nullptr, false);
 }
 
-// The steps scripts/screenshots.sh gives a scene before its picture, each
-// wait cut to a second at most: what counts here is that both ways of
-// drawing see the same frames, and a window frame is slow under Xvfb.
-json stepsFor(const json& table, const std::string& scene) {
+// The scene a picture starts in and the steps scripts/screenshots.sh gives
+// it, each wait cut to a second at most: what counts here is that both ways
+// of drawing see the same frames, and a window frame is slow under Xvfb.
+std::pair<std::string, json> stepsFor(const json& table, const std::string& scene) {
   bool level = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-  json steps = table.contains(scene) ? table[scene] : table[level ? "level" : "default"];
+  json entry = table.contains(scene) ? table[scene] : table[level ? "level" : "default"];
+  std::string start = entry.is_object() ? entry["start"].get<std::string>() : scene;
+  json steps = entry.is_object() ? entry["steps"] : entry;
   for (json& s : steps)
     if (s["cmd"] == "run") s["seconds"] = std::min(s["seconds"].get<double>(), 1.0);
-  return steps;
+  return {start, steps};
 }
 
 std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
@@ -65,12 +67,13 @@ TEST(ScenePictures, EverySceneInTheWindowMatchesItsHeadlessPicture) {
       if (!window)
         shot.update({{"width", 1280}, {"height", 720}});  // headless draws off-screen at the window's size
       std::ofstream lines(script);
-      for (const json& c : stepsFor(steps, scene)) lines << c.dump() << "\n";
+      auto [start, commands] = stepsFor(steps, scene);
+      for (const json& c : commands) lines << c.dump() << "\n";
       lines << shot.dump() << "\n";
       run.commandLine =
           std::string(window ? "DISPLAY=" + xvfb.display() + " ASAN_OPTIONS=detect_leaks=0 " : "") +
           shellQuoted(BIRYANI_BINARY) + (window ? " --window 1280x720" : " --headless") + " --script " +
-          shellQuoted(script.string()) + " --dt 0.016666666666666666 --seed 7 --scene " + shellQuoted(scene) +
+          shellQuoted(script.string()) + " --dt 0.016666666666666666 --seed 7 --scene " + shellQuoted(start) +
           " --prefs " + shellQuoted((fs::path(work.path()) / (tag + "-prefs.json")).string()) +
           " >/dev/null 2>&1";
       runs.push_back(run);
