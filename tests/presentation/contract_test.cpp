@@ -168,4 +168,36 @@ TEST(PresentationContract, TheChefBlinksInEveryMenuAndStationAndTheTitleGlints) 
   expectDecorativeLoop(*e, "MainMenu", "TitleGlint");
 }
 
+// Steps a scene for a cycle and a half and checks, every frame, that the
+// object shows the frame its pace says: in order, and over again.
+void expectPlaysInOrder(const std::string& scene, const std::string& name) {
+  auto e = makeEngine();
+  ASSERT_EQ(e->openScene(scene), "") << scene;
+  e->step();  // the behaviour begins
+  double began = e->clock().time();
+  engine::Object* o = e->find(name);
+  ASSERT_NE(o, nullptr) << scene << ": " << name;
+  auto* b = o->get<game::BlinkAnimation>();
+  auto* shown = o->get<engine::SpriteRenderer>();
+  ASSERT_TRUE(b && shown && !b->animArray.empty()) << scene << ": " << name;
+  std::string initial = shown->sprite.path;
+  double cycle = b->time * static_cast<double>(b->animArray.size());
+  int wrong = 0;
+  while (e->clock().time() - began < cycle * 1.5) {
+    e->step();
+    double since = e->clock().time() - began;
+    auto k = static_cast<std::size_t>(since / b->time + 1e-6);
+    std::string expected = k == 0 ? initial : b->animArray[(k - 1) % b->animArray.size()].path;
+    if (shown->sprite.path != expected && wrong++ < 3)
+      ADD_FAILURE() << scene << ": \"" << name << "\" shows " << shown->sprite.path << " at " << since
+                    << " s, not " << expected;
+  }
+  EXPECT_EQ(wrong, 0) << scene << ": " << name;
+}
+
+TEST(PresentationContract, TheChefsEyesAndTheTitleGlintGoThroughTheirFramesAndStartOver) {
+  for (const std::string& scene : kChefScenes) expectPlaysInOrder(scene, "ChefEyes");
+  expectPlaysInOrder("MainMenu", "TitleGlint");
+}
+
 }  // namespace
