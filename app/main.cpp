@@ -19,10 +19,12 @@
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/stats.h"
 #include "platform/platform.h"
 #include "platform/render/line_reader.h"
 #include "platform/render/mixer_audio.h"
 #include "platform/render/offscreen.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/window.h"
 #include "platform/services/services.h"
 
@@ -40,6 +42,7 @@ std::string defaultPrefsPath() {
 void addCommands(engine::Driver& driver) {
   engine::installPlatformCommands(driver);
   game::registerGameCommands(driver);
+  engine::addStatsCommand(driver, engine::reportRenderStats);
 }
 
 int runHeadless(engine::Engine& engine, const app::Options& options) {
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.prefs().open(options.prefs.empty() ? defaultPrefsPath() : options.prefs, &engine.log());
+  engine.prefs().setWriteBehind(true);  // a frame that changes a preference never waits for the disk
 
   std::string first = options.scene;
   if (first.empty()) {

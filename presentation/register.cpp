@@ -5,6 +5,7 @@
 #include "presentation/blink_animation.h"
 #include "presentation/click_particle.h"
 #include "presentation/take_screenshot.h"
+#include "presentation/oscillators.h"
 
 namespace game {
 
@@ -13,6 +14,10 @@ void registerPresentation(engine::Engine& engine) {
   r.add<BlinkAnimation>("BlinkAnimation");
   r.add<Click_Particle_Script>("Click_Particle_Script");
   r.add<TakeScreenshot>("TakeScreenshot");
+  r.add<TrignometricMovement>("TrignometricMovement");
+  r.add<TrignometricRotation>("TrignometricRotation");
+  r.add<TrignometricScale>("TrignometricScale");
+  r.add<TrignometricTanMovement>("TrignometricTanMovement");
 }
 
 void registerPresentationCommands(engine::Driver& driver) { (void)driver; }

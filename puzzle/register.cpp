@@ -2,11 +2,33 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "puzzle/button_manager.h"
+#include "puzzle/dynamic_particle.h"
+#include "puzzle/game_manager.h"
+#include "puzzle/glass.h"
+#include "puzzle/hint.h"
+#include "puzzle/level_menu.h"
+#include "puzzle/particle_generator.h"
+#include "puzzle/puzzle_commands.h"
 
 namespace game {
 
-void registerPuzzle(engine::Engine& engine) { (void)engine; }
+void registerPuzzle(engine::Engine& engine) {
+  engine::Registry& r = engine.registry();
+  r.add<DynamicParticle>("DynamicParticle");
+  r.add<ParticleGenerator>("ParticleGenerator");
+  r.add<GameManager>("GameManager");
+  r.add<GlassFill>("GlassFill");
+  r.add<GlassOut>("GlassOut");
+  r.add<HintScript>("HintScript");
+  r.add<HintButton>("HintButton");
+  r.add<LevelCounter>("LevelCounter");
+  r.add<LockedLevels>("LockedLevels");
+  r.add<LevelTextSet>("LevelTextSet");
+  r.add<ButtonManager>("ButtonManager");
+  r.add<PuzzleBackKey>("PuzzleBackKey");
+}
 
-void registerPuzzleCommands(engine::Driver& driver) { (void)driver; }
+void registerPuzzleCommands(engine::Driver& driver) { addPuzzleCommands(driver); }
 
 }  // namespace game

@@ -536,6 +536,65 @@ def make_finished():
     return fade_tail(normalize(buf, 0.7), 0.01)
 
 
+# ---------------------------------------------------------------- puzzle
+def make_puzzle_water():
+    """Two seconds of a running tap: band-passed noise with a soft gurgle."""
+    dur = 2.0
+    n = int(dur * RATE)
+    noise = Noise(303)
+    out = []
+    lp1 = lp2 = 0.0
+    for i in range(n):
+        t = i / RATE
+        cutoff = 1800.0 + 500.0 * math.sin(TAU * 3.1 * t) + 300.0 * math.sin(TAU * 7.3 * t)
+        k = 1.0 - math.exp(-TAU * cutoff / RATE)
+        lp1 += k * (noise.next() - lp1)
+        lp2 += k * (lp1 - lp2)
+        gurgle = 0.25 * math.sin(TAU * (420.0 + 80.0 * math.sin(TAU * 5.0 * t)) * t)
+        amp = min(1.0, t / 0.08) * min(1.0, (dur - t) / 0.2)
+        out.append(((lp1 - lp2) + gurgle * 0.3) * amp)
+    return fade_tail(normalize(out, 0.5))
+
+
+def make_puzzle_lava():
+    """Two seconds of thick bubbling: low rumble with slow pops."""
+    dur = 2.0
+    n = int(dur * RATE)
+    noise = Noise(404)
+    out = []
+    lp = 0.0
+    for i in range(n):
+        t = i / RATE
+        k = 1.0 - math.exp(-TAU * 220.0 / RATE)
+        lp += k * (noise.next() - lp)
+        pops = 0.0
+        for start in (0.15, 0.5, 0.82, 1.2, 1.45, 1.8):
+            dt = t - start
+            if 0 <= dt < 0.12:
+                pops += math.sin(TAU * (140.0 + 500.0 * dt) * dt) * math.exp(-dt * 30.0)
+        amp = min(1.0, t / 0.1) * min(1.0, (dur - t) / 0.2)
+        out.append((lp * 2.5 + pops * 0.6) * amp)
+    return fade_tail(normalize(out, 0.55))
+
+
+def make_puzzle_win():
+    """A rising major arpeggio with a bright last note."""
+    buf = silence(1.4)
+    for k, note in enumerate((72, 76, 79, 84)):
+        bell(buf, int(0.12 * k * RATE), midi_hz(note), 0.9 if k == 3 else 0.45, 0.5)
+    return fade_tail(normalize(buf, 0.7))
+
+
+def make_puzzle_click():
+    """A round wooden tock for the puzzle's buttons."""
+    n = int(0.07 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(math.sin(TAU * 880.0 * t) * math.exp(-t * 60.0) + 0.4 * math.sin(TAU * 1320.0 * t) * math.exp(-t * 90.0))
+    return fade_tail(normalize(out, 0.6), 0.002)
+
+
 # ---------------------------------------------------------------- main
 def main(argv):
     if len(argv) > 1:
@@ -567,6 +626,10 @@ def main(argv):
         ("sparkle.wav", make_sparkle),
         ("served.wav", make_served),
         ("finished.wav", make_finished),
+        ("puzzle_water.wav", make_puzzle_water),
+        ("puzzle_lava.wav", make_puzzle_lava),
+        ("puzzle_win.wav", make_puzzle_win),
+        ("puzzle_click.wav", make_puzzle_click),
     )
     for name, fn in sounds:
         path = os.path.join(out_dir, name)

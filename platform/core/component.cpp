@@ -1,10 +1,18 @@
 #include "platform/core/component.h"
 
+#include <atomic>
+
+#include "platform/core/component_cast.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 
 namespace engine {
+
+std::size_t detail::newTypeKey() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 Engine& Component::engine() const { return object_->engine(); }
 

@@ -29,6 +29,7 @@ class Component : public Tracked {
   Object& object() const { return *object_; }
   Engine& engine() const;
   const TypeInfo& type() const { return *type_; }
+  const TypeInfo* typeInfo() const { return type_; }  // null only while being made
   std::string_view typeName() const;
 
   // Behaviours and engine components alike can be switched off; a disabled

@@ -104,6 +104,7 @@ std::unique_ptr<Object> Copier::cloneTree(const Object& src) {
   o->tag_ = src.tag_;
   o->layer_ = src.layer_;
   o->active_ = src.active_;
+  o->forgetActive();
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
@@ -121,6 +122,7 @@ std::unique_ptr<Object> Copier::cloneTree(const Object& src) {
     if (!child->alive()) continue;
     std::unique_ptr<Object> copy = cloneTree(*child);
     copy->parent_ = o.get();
+    copy->forgetActive();
     o->children_.push_back(std::move(copy));
   }
   return o;

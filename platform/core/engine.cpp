@@ -128,6 +128,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
   pendingLoad_.reset();
 
   sceneName_ = data.name;
+  ++sceneLoads_;
   sceneIndex_ = index;
   mainCamera_ = nullptr;
   sceneData_ = std::move(data);
@@ -137,6 +138,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
   std::vector<Object*> fresh;
   for (auto& r : roots) {
     r->inScene_ = true;
+    r->forgetActive();
     fresh.push_back(r.get());
     roots_.push_back(std::move(r));
   }
@@ -170,6 +172,7 @@ Object& Engine::create(std::string name, Object* parent) {
     o->inScene_ = true;
     roots_.push_back(std::move(o));
   }
+  ref.forgetActive();
   return ref;
 }
 
@@ -183,6 +186,7 @@ Object* Engine::copy(const Object& original, Object* parent) {
     clone->inScene_ = true;
     roots_.push_back(std::move(clone));
   }
+  ref.forgetActive();
   awakeTree(ref);
   return &ref;
 }
@@ -510,7 +514,7 @@ void Engine::quit() {
     if (c->alive()) dispatch([c] { c->onApplicationQuit(); });
   for (auto& s : systems_) s->quitting();
   log_.record("quit");
-  prefs_.save();
+  prefs_.flush();
   quitRequested_ = true;
 }
 

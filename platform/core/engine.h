@@ -77,6 +77,7 @@ class Engine {
   std::string openScene(std::string_view name);
   std::string openSceneFile(const std::string& path);
   const std::string& sceneName() const { return sceneName_; }
+  std::uint64_t sceneLoads() const { return sceneLoads_; }  // scenes started so far
   int sceneIndex() const { return sceneIndex_; }
   const SceneData& sceneData() const { return sceneData_; }
   int buildIndexOf(std::string_view name) const;  // -1 when not in the build order
@@ -187,6 +188,7 @@ class Engine {
   std::vector<std::string> buildOrder_;
   std::string sceneName_;
   int sceneIndex_ = -1;
+  std::uint64_t sceneLoads_ = 0;
   SceneData sceneData_;
   std::optional<SceneRequest> pendingLoad_;
 

@@ -10,19 +10,27 @@ Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  const Object* o = this;
-  for (;; o = o->parent_) {
-    if (!o->active_) return false;
-    if (!o->parent_) break;
+bool Object::activeInHierarchy() const { return activeUpward() && alive(); }
+
+bool Object::activeUpward() const {
+  if (!activeKnown_) {
+    activeUpward_ = active_ && (parent_ ? parent_->activeUpward() : inScene_);
+    activeKnown_ = true;
   }
-  return o->inScene_ && alive();
+  return activeUpward_;
+}
+
+void Object::forgetActive() {
+  if (!activeKnown_) return;  // nothing below can be kept either
+  activeKnown_ = false;
+  for (auto& child : children_) child->forgetActive();
 }
 
 void Object::setActive(bool active) {
   if (active_ == active) return;
   bool before = activeInHierarchy();
   active_ = active;
+  forgetActive();
   bool after = activeInHierarchy();
   if (before != after) activate(after);
 }
@@ -93,6 +101,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   if (!parent) inScene_ = inScene;
   auto& to = parent ? parent->children_ : engine_->roots_;
   to.push_back(std::move(self));
+  forgetActive();
 
   if (keepWorldPose) {
     setPosition(worldPos);

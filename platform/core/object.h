@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_cast.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -89,6 +90,10 @@ class Object : public Tracked {
   friend class SceneBuilder;
   friend class Copier;
   explicit Object(Engine& engine, std::string name);
+  // The active-in-hierarchy state is kept until this object or one above it
+  // changes; a kept state implies the ones above are kept too.
+  bool activeUpward() const;
+  void forgetActive();
   Component* attach(std::unique_ptr<Component> c);
   void activate(bool becameActive);  // lifecycle calls for the whole subtree
 
@@ -100,6 +105,8 @@ class Object : public Tracked {
   bool kept_ = false;
   bool inScene_ = false;  // roots only: false for templates and trees being built
   bool destroyQueued_ = false;
+  mutable bool activeKnown_ = false;
+  mutable bool activeUpward_ = false;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -112,7 +119,7 @@ template <class T>
 T* Object::get() const {
   for (auto& c : components_)
     if (c->alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -121,7 +128,7 @@ std::vector<T*> Object::getAll() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (c->alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

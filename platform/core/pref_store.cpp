@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -40,49 +42,96 @@ void syncFolder(const fs::path& folder) {
   }
 }
 
+bool fitsInt32(const nlohmann::json& v) {
+  if (v.is_number_unsigned())
+    return v.get<unsigned long long>() <= static_cast<unsigned long long>(INT32_MAX);
+  if (!v.is_number_integer()) return false;
+  long long n = v.get<long long>();
+  return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+std::string asidePath(const std::string& path) {
+  std::string aside = path + ".bad";
+  for (int n = 1; fs::exists(aside); ++n) aside = path + ".bad" + std::to_string(n);
+  return aside;
+}
+
 }  // namespace
 
+PrefStore::~PrefStore() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;  // what is pending is still written first
+  }
+  wake_.notify_one();
+  writer_.join();
+}
+
 void PrefStore::open(std::string path, Log* log) {
+  flush();  // the writer is done with the old path before it changes
   path_ = std::move(path);
   log_ = log;
   values_.clear();
   dirty_ = false;
+  memoryOnly_ = false;
+  std::error_code ec;
+  if (fs::is_directory(path_, ec)) {
+    memoryOnly_ = true;
+    if (log_)
+      log_->warning("preference path " + path_ +
+                    " is a folder; it is left alone and nothing is saved this run");
+    return;
+  }
+  fs::remove(path_ + ".tmp", ec);  // a save that was killed before its rename
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;  // no file yet: an empty store
+  auto size = fs::file_size(path_, ec);
+  if (!ec && size > static_cast<std::uintmax_t>(kMaxFileBytes)) {
+    in.close();
+    dropAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    return;
+  }
   std::stringstream text;
   text << in.rdbuf();
   in.close();
 
-  std::string problem;
   nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    problem = "not a JSON object";
-  } else {
-    for (auto& [key, value] : j.items()) {
-      if (!value.is_number_integer() || value.get<long long>() < INT32_MIN ||
-          value.get<long long>() > INT32_MAX) {
-        problem = "key \"" + key + "\" is not a 32-bit integer";
-        break;
-      }
-      values_[key] = value.get<int>();
-    }
+    dropAside("not a JSON object");
+    return;
   }
-  if (problem.empty()) return;
+  std::vector<std::string> dropped;
+  for (auto& [key, value] : j.items()) {
+    if (fitsInt32(value))
+      values_[key] = value.get<int>();
+    else
+      dropped.push_back(key);
+  }
+  if (dropped.empty()) return;
+  // Keep the original bytes aside; the next save writes the keys that were good.
+  std::string aside = asidePath(path_);
+  fs::copy_file(path_, aside, ec);
+  for (const std::string& key : dropped)
+    if (log_)
+      log_->warning("preference file " + path_ + ": key \"" + key + "\" is not a 32-bit integer; dropped it" +
+                    (ec ? " (the file could not be copied to " + aside + ": " + ec.message() + ")"
+                        : " (the file is copied to " + aside + ")"));
+  dirty_ = true;
+}
 
+void PrefStore::dropAside(const std::string& problem) {
   values_.clear();
-  std::string aside = path_ + ".bad";
-  for (int n = 1; fs::exists(aside); ++n) aside = path_ + ".bad" + std::to_string(n);
+  std::string aside = asidePath(path_);
   std::error_code ec;
   fs::rename(path_, aside, ec);
-  if (log_) {
-    if (ec)
-      log_->warning("preference file " + path_ + " is unreadable (" + problem +
-                    ") and could not be moved to " + aside + ": " + ec.message() +
-                    "; starting with an empty store");
-    else
-      log_->warning("preference file " + path_ + " is unreadable (" + problem + "); moved it to " + aside +
-                    " and started with an empty store");
-  }
+  if (!log_) return;
+  if (ec)
+    log_->warning("preference file " + path_ + " is unreadable (" + problem + ") and could not be moved to " +
+                  aside + ": " + ec.message() + "; starting with an empty store");
+  else
+    log_->warning("preference file " + path_ + " is unreadable (" + problem + "); moved it to " + aside +
+                  " and started with an empty store");
 }
 
 int PrefStore::get(std::string_view key) const {
@@ -92,8 +141,12 @@ int PrefStore::get(std::string_view key) const {
 
 void PrefStore::set(std::string_view key, int value) {
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  values_[std::string(key)] = value;
+  if (it != values_.end()) {
+    if (it->second == value) return;  // the same value is no change
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
   dirty_ = true;
 }
 
@@ -105,10 +158,20 @@ void PrefStore::deleteAll() {
   dirty_ = true;
 }
 
-bool PrefStore::save() {
-  if (!dirty_ || path_.empty()) return true;
+PrefStore::Snapshot PrefStore::snapshot() const { return Snapshot(values_.begin(), values_.end()); }
+
+void PrefStore::setWriteBehind(bool on) {
+  if (!on || writer_.joinable()) return;
+  try {
+    writer_ = std::thread([this] { writerLoop(); });
+  } catch (const std::system_error&) {
+    // No threads on this platform: saves stay on the caller's thread.
+  }
+}
+
+bool PrefStore::write(const Snapshot& values, std::string& error) const {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [key, value] : values_) j[key] = value;
+  for (auto& [key, value] : values) j[key] = value;
   std::string text = j.dump(1) + "\n";
 
   fs::path target(path_);
@@ -121,17 +184,95 @@ bool PrefStore::save() {
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
   if (!ok) {
-    // It is tried again at the end of every frame; one warning is enough.
-    if (log_ && !saveFailing_)
-      log_->warning("could not save preferences to " + path_ + ": " + std::strerror(errno));
-    saveFailing_ = true;
+    error = std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
   }
   syncFolder(folder);
-  dirty_ = false;
-  saveFailing_ = false;
   return true;
+}
+
+void PrefStore::failed(const std::string& error) {
+  lastError_ = error;
+  // It is tried again at the end of every frame; one warning is enough.
+  if (log_ && !saveFailing_) log_->warning("could not save preferences to " + path_ + ": " + error);
+  saveFailing_ = true;
+}
+
+void PrefStore::succeeded() { saveFailing_ = false; }
+
+bool PrefStore::writeNow() {
+  std::string error;
+  if (!write(snapshot(), error)) {
+    failed(error);
+    return false;
+  }
+  dirty_ = false;
+  succeeded();
+  return true;
+}
+
+bool PrefStore::save() {
+  if (!writer_.joinable()) {
+    if (!dirty_ || path_.empty() || memoryOnly_) return true;
+    return writeNow();
+  }
+  collect();
+  if (dirty_ && !path_.empty() && !memoryOnly_) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_ = snapshot();  // a newer copy replaces one the writer has not taken
+    }
+    dirty_ = false;
+    wake_.notify_one();
+  }
+  return !saveFailing_;
+}
+
+bool PrefStore::flush() {
+  if (!writer_.joinable()) return save();
+  save();
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+  }
+  collect();
+  return !saveFailing_;
+}
+
+void PrefStore::collect() {
+  std::optional<std::string> outcome;
+  bool busy;
+  {
+    std::lock_guard lock(mutex_);
+    outcome.swap(outcome_);
+    busy = pending_ || writing_;
+  }
+  if (!outcome) return;
+  if (outcome->empty()) {
+    succeeded();
+    return;
+  }
+  failed(*outcome);
+  if (!busy) dirty_ = true;  // nothing newer is on its way: try these values again
+}
+
+void PrefStore::writerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return pending_ || stopping_; });
+    if (!pending_) return;  // stopping, and everything is written
+    Snapshot values = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    std::string error;
+    bool ok = write(values, error);
+    lock.lock();
+    writing_ = false;
+    outcome_ = ok ? std::string() : error;
+    if (!pending_) idle_.notify_all();
+  }
 }
 
 }  // namespace engine

@@ -3,11 +3,22 @@
 // Saving writes a temporary file in the same folder, flushes it to disk and
 // renames it over the old one, then flushes the folder, so a crash or a
 // killed process leaves either the old file or the new one, never a torn one.
+//
+// With write-behind on, save() only hands a copy of the values to a writer
+// thread, so a frame that changes a preference never waits for the disk;
+// flush() waits for the writer. Without it (the default, as tests want
+// files on disk when save() returns) save() writes at once.
 #pragma once
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -15,11 +26,20 @@ class Log;
 
 class PrefStore {
  public:
+  static constexpr long long kMaxFileBytes = 1 << 20;
+
   PrefStore() = default;  // in memory only until open()
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
 
   // Reads the file at path (a missing file is an empty store). A file that
-  // does not parse is moved aside, with a warning naming both paths, and the
-  // store starts empty; it is never overwritten in place.
+  // does not parse, or is larger than kMaxFileBytes, is moved aside with a
+  // warning naming both paths, and the store starts empty; it is never
+  // overwritten in place. A value that is not a 32-bit integer is dropped
+  // with a warning naming its key (the file is copied aside first) and the
+  // other keys are kept. A folder at the path is left alone: the store then
+  // lives in memory only. A temporary file left by a killed save is removed.
   void open(std::string path, Log* log);
 
   int get(std::string_view key) const;  // a missing key reads 0
@@ -28,17 +48,50 @@ class PrefStore {
   void deleteAll();
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
+  // Saves on a writer thread from now on (until the store is destroyed).
+  void setWriteBehind(bool on);
+  bool writeBehind() const { return writer_.joinable(); }
+
   bool dirty() const { return dirty_; }
-  // Writes the file when something changed since the last save.
+  // Writes the file when something changed since the last save: at once,
+  // or handed to the writer thread. False when the write failed (at once)
+  // or an earlier one on the writer did.
   bool save();
+  // Saves what changed and waits until it is on disk; false when it could
+  // not be written (the values stay in memory and are tried again).
+  bool flush();
+  // Why the last failed write failed.
+  const std::string& lastError() const { return lastError_; }
   const std::string& path() const { return path_; }
 
  private:
+  using Snapshot = std::vector<std::pair<std::string, int>>;
+
+  bool write(const Snapshot& values, std::string& error) const;
+  bool writeNow();
+  void writerLoop();
+  void collect();  // takes the writer's outcome on the main thread
+  void failed(const std::string& error);
+  void succeeded();
+  void dropAside(const std::string& problem);
+  Snapshot snapshot() const;
+
   std::string path_;
   Log* log_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
   bool dirty_ = false;
+  bool memoryOnly_ = false;
   bool saveFailing_ = false;  // the last save failed and said so
+  std::string lastError_;
+
+  // Write-behind: the newest snapshot waits for the writer, older ones are dropped.
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::optional<Snapshot> pending_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::optional<std::string> outcome_;  // the writer's last result: empty text when it succeeded
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
@@ -16,6 +17,8 @@
 namespace engine {
 
 class Behaviour;
+
+inline constexpr signed char kUnknown = -1;
 
 struct TypeInfo {
   using Operation = std::function<void(Component&, std::optional<int>)>;
@@ -26,6 +29,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, Operation, std::less<>> operations;
   std::map<std::string, SequenceStart, std::less<>> sequences;
+  // Whether this type is a given C++ type, by the key of that type (see
+  // component_cast.h): 1, 0, or kUnknown until first asked.
+  mutable std::vector<signed char> isA;
 
   const Operation* operation(std::string_view op) const {
     auto it = operations.find(op);

@@ -299,6 +299,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   for (auto& [key, value] : spec.items())
     if (!kObjectKeys.count(key)) fail(name, key, "unknown object key");
   o->parent_ = parent;
+  o->forgetActive();
   if (auto it = spec.find("tag"); it != spec.end()) {
     if (!it->is_string()) fail(name, "tag", "expected a text");
     o->setTag(it->get<std::string>());
@@ -319,6 +320,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   if (auto it = spec.find("active"); it != spec.end()) {
     if (!it->is_boolean()) fail(name, "active", "expected true or false");
     o->active_ = it->get<bool>();
+    o->forgetActive();
   }
   if (auto it = spec.find("position"); it != spec.end()) o->setLocalPosition(vec3(*it, name, "position"));
   if (auto it = spec.find("rotation"); it != spec.end()) o->setLocalEuler(vec3(*it, name, "rotation"));

@@ -318,6 +318,7 @@ void Driver::addBuiltins() {
     engine_.dispatch([&] { o.invoke(op, arg); });
   });
   addCommand("prefs", [this](const json&, json& reply) {
+    engine_.prefs().flush();  // what the reply shows is on disk
     json values = json::object();
     for (auto& [k, v] : engine_.prefs().values()) values[k] = v;
     reply["values"] = values;
@@ -328,7 +329,8 @@ void Driver::addBuiltins() {
     if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
       throw DriverError("\"value\" must be a 32-bit whole number");
     engine_.prefs().set(key, v.get<int>());
-    engine_.prefs().save();
+    if (!engine_.prefs().flush())
+      throw DriverError("the value is kept, but could not be saved: " + engine_.prefs().lastError());
   });
   addCommand("trace", [this](const json& r, json& reply) {
     double since = numberOr(r, "since", 0);

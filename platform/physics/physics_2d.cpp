@@ -549,6 +549,10 @@ void Physics2D::physics() {
 
 void Physics2D::step() {
   World& w = world();
+  if (w.bodies.empty() && w.contacts.empty()) {
+    ++steps_;  // nothing to move: the step is counted, and the time it covers is spent
+    return;
+  }
   w.syncIn();
   w.world.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
   ++steps_;

@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kChannels = 32;
 
+std::size_t& heldChunks() {
+  static std::size_t held = 0;
+  return held;
+}
+
 int mixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
@@ -41,7 +46,11 @@ MixerAudio::MixerAudio(Log& log) : log_(log) {
 MixerAudio::~MixerAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
+  for (auto& [file, c] : chunks_)
+    if (c) {
+      Mix_FreeChunk(c);
+      --heldChunks();
+    }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -51,6 +60,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
   Mix_Chunk* c = Mix_LoadWAV(file.c_str());
   if (!c) log_.warning("audio: cannot load " + file + ": " + Mix_GetError());
   chunks_[file] = c;  // a failure is remembered too: one warning per file
+  if (c) ++heldChunks();
   return c;
 }
 
@@ -95,6 +105,8 @@ void MixerAudio::playOneShot(const AudioSource&, const std::string& file, float 
   if (!open_) return;
   start(nullptr, file, volume, 0);
 }
+
+std::size_t MixerAudio::heldSounds() { return heldChunks(); }
 
 void installMixerAudio(Engine& engine) {
   if (Audio* audio = engine.system<Audio>()) audio->setBackend(std::make_unique<MixerAudio>(engine.log()));

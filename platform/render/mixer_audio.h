@@ -26,6 +26,8 @@ class MixerAudio : public AudioBackend {
   MixerAudio& operator=(const MixerAudio&) = delete;
 
   bool deviceOpen() const { return open_; }
+  // Sound files held by every mixer of the process, for the memory statistics.
+  static std::size_t heldSounds();
 
   void play(const AudioSource& source, const std::string& file, bool loop) override;
   void stop(const AudioSource& source) override;

@@ -22,6 +22,29 @@ void prepare(SDL_Texture* tex, bool opaque, Color tint) {
   SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
+void copyPart(SDL_Renderer* r, SDL_Texture* tex, int x, int y, int w, int h, int atX, int atY) {
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect src{x, y, w, h}, dst{atX + x, atY + y, w, h};
+  SDL_RenderCopy(r, tex, &src, &dst);
+}
+
+// Whole pixels, no tint: the opaque middles of the bands are copied without
+// blending, everything around them blended. The pixels come out the same.
+void copyBanded(SDL_Renderer* r, const Texture& t, int atX, int atY) {
+  int row = 0;
+  for (const OpaqueBand& b : t.bands) {
+    copyPart(r, t.texture, 0, row, t.width, b.top - row, atX, atY);
+    int h = b.bottom - b.top;
+    copyPart(r, t.texture, 0, b.top, b.left, h, atX, atY);
+    copyPart(r, t.texture, b.right, b.top, t.width - b.right, h, atX, atY);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    copyPart(r, t.texture, b.left, b.top, b.right - b.left, h, atX, atY);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    row = b.bottom;
+  }
+  copyPart(r, t.texture, 0, row, t.width, t.height - row, atX, atY);
+}
+
 }  // namespace
 
 void paintTexture(SDL_Renderer* r, const Texture& t, const Placement& p, Color tint) {
@@ -33,7 +56,9 @@ void paintTexture(SDL_Renderer* r, const Texture& t, const Placement& p, Color t
   if (upright && std::abs(p.size.x - t.width) < 0.5f && std::abs(p.size.y - t.height) < 0.5f) {
     SDL_Rect dst{static_cast<int>(std::lround(p.centre.x - t.width / 2.f)),
                  static_cast<int>(std::lround(p.centre.y - t.height / 2.f)), t.width, t.height};
-    if (flip == 0)
+    if (flip == 0 && !t.opaque && !t.bands.empty() && sdlColor(tint).a == 255)
+      copyBanded(r, t, dst.x, dst.y);
+    else if (flip == 0)
       SDL_RenderCopy(r, t.texture, nullptr, &dst);
     else
       SDL_RenderCopyEx(r, t.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));

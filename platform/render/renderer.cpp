@@ -52,6 +52,7 @@ Renderer::Renderer(SDL_Renderer* target, Engine& engine)
     : target_(target),
       engine_(engine),
       textures_(target, engine.settings().scenesDir, &engine.log()),
+      turned_(target),
       text_(target),
       adverts_(engine),
       masks_(target, textures_) {}
@@ -83,10 +84,9 @@ void Renderer::draw() {
     SDL_RenderClear(target_);
   }
   SDL_RenderSetViewport(target_, &area);
-  Color bg = Camera().background;
-  if (Camera* cam = engine_.findComponent<Camera>()) bg = cam->background;
-  paintRect(target_, 0, 0, static_cast<float>(box_.width), static_cast<float>(box_.height),
-            {bg.r, bg.g, bg.b, 1});
+  background_ = Camera().background;
+  if (Camera* cam = engine_.findComponent<Camera>()) background_ = cam->background;
+  backgroundPending_ = true;  // painted before the first item, unless that item hides it
 
   View view = engine_.view();
   masks_.beginFrame(engine_);
@@ -94,6 +94,7 @@ void Renderer::draw() {
   // The scene under the canvas, but for the renderers that opt to draw over it.
   for (const Item& item : items_)
     if (!item.overCanvas) drawItem(item, view);
+  paintBackground();
   drawCanvas();
   SDL_RenderSetClipRect(target_, nullptr);
   for (const Item& item : items_)
@@ -105,7 +106,27 @@ void Renderer::draw() {
   SDL_RenderSetViewport(target_, nullptr);
 
   textures_.endFrame();
+  turned_.endFrame();
   text_.endFrame();
+  // The first frame of a scene has drawn what it shows: the last scene's art goes.
+  if (engine_.sceneLoads() != drawnSceneLoads_) {
+    drawnSceneLoads_ = engine_.sceneLoads();
+    textures_.releaseUnused();
+  }
+}
+
+void Renderer::paintBackground() {
+  if (!backgroundPending_) return;
+  backgroundPending_ = false;
+  paintRect(target_, 0, 0, static_cast<float>(box_.width), static_cast<float>(box_.height),
+            {background_.r, background_.g, background_.b, 1});
+}
+
+bool Renderer::hidesGameArea(const Texture& t, const Placement& p, Color tint) const {
+  if (!t.opaque || tint.a < 1 || std::fmod(std::abs(p.angle), 360.f) >= 1e-3f) return false;
+  if (std::abs(p.size.x - t.width) >= 0.5f || std::abs(p.size.y - t.height) >= 0.5f) return false;
+  long x = std::lround(p.centre.x - t.width / 2.f), y = std::lround(p.centre.y - t.height / 2.f);
+  return x <= 0 && y <= 0 && x + t.width >= box_.width && y + t.height >= box_.height;
 }
 
 void Renderer::collectScene() {
@@ -181,7 +202,12 @@ void Renderer::drawItem(const Item& item, const View& view) {
         t = masks_.cut(sprite, *picture, *rect, w, h);
       if (!t) t = textures_.get(picture->file, w, h);
       if (!t) return;
-      paintTexture(target_, *t, p, sprite.color);
+      if (backgroundPending_ && hidesGameArea(*t, p, sprite.color)) backgroundPending_ = false;
+      paintBackground();
+      if (std::fmod(std::abs(p.angle), 360.f) < 1e-3f)
+        paintTexture(target_, *t, p, sprite.color);
+      else
+        turned_.paint(*t, p, sprite.color);
       ++stats_.drawn;
       return;
     }
@@ -199,6 +225,7 @@ void Renderer::drawItem(const Item& item, const View& view) {
         widths_.push_back(std::max(1.f, project.pixels(line.widthAt(t))));
         colors_.push_back(line.colorAt(t));
       }
+      paintBackground();
       paintPolyline(target_, points_, widths_, colors_, false);
       ++stats_.drawn;
       return;
@@ -206,7 +233,7 @@ void Renderer::drawItem(const Item& item, const View& view) {
     case Item::Particles: {
       auto& emitter = static_cast<ParticleEmitter&>(*item.component);
       const Texture* sprite = nullptr;
-      Texture dot{dotTexture(), kDotSize, kDotSize, false};
+      Texture dot{dotTexture(), kDotSize, kDotSize, false, {}};
       for (const Particle& particle : emitter.particles()) {
         Placement p;
         p.centre = project(particle.position);
@@ -228,8 +255,10 @@ void Renderer::drawItem(const Item& item, const View& view) {
             sprite = textures_.get(picture->file, px, px);
           }
           if (!sprite) return;
+          paintBackground();
           paintTexture(target_, *sprite, p, particle.color);
         } else {
+          paintBackground();
           paintTexture(target_, dot, p, particle.color);
         }
         ++stats_.drawn;

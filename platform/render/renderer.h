@@ -8,6 +8,7 @@
 // size and is letterboxed to 16:9.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/render/sprite_masks.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
+#include "platform/render/turned_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,6 +32,7 @@ class Object;
 class Component;
 struct View;
 struct SpriteImage;
+struct Placement;
 
 class Renderer {
  public:
@@ -54,6 +57,7 @@ class Renderer {
   const Stats& stats() const { return stats_; }
 
   TextureCache& textures() { return textures_; }
+  const TurnedCache& turned() const { return turned_; }
   TextCache& texts() { return text_; }
   AdvertOverlay& adverts() { return adverts_; }
 
@@ -63,12 +67,15 @@ class Renderer {
   void collectScene();
   void drawItem(const Item& item, const View& view);
   void drawCanvas();
+  void paintBackground();
+  bool hidesGameArea(const Texture& t, const Placement& p, Color tint) const;
   SDL_Texture* dotTexture();
   const SpriteImage* spriteImage(const SpriteRef& ref);
 
   SDL_Renderer* target_;
   Engine& engine_;
   TextureCache textures_;
+  TurnedCache turned_;
   TextCache text_;
   Letterbox box_;
   int outputWidth_ = 0, outputHeight_ = 0;
@@ -80,6 +87,9 @@ class Renderer {
   std::vector<float> widths_;
   std::vector<Color> colors_;
   SDL_Texture* dot_ = nullptr;
+  Color background_{};
+  bool backgroundPending_ = false;
+  std::uint64_t drawnSceneLoads_ = 0;
 };
 
 }  // namespace engine

@@ -36,13 +36,83 @@ bool allOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// Bands this tall are tested for an opaque middle; wide enough runs only.
+constexpr int kBandRows = 8;
+constexpr int kMinOpaqueRun = 48;
+
+// The opaque middles of a picture, band by band, with equal neighbours merged.
+std::vector<OpaqueBand> opaqueBands(SDL_Surface* s) {
+  std::vector<OpaqueBand> out;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return out;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  std::vector<unsigned char> solid(static_cast<std::size_t>(s->w));
+  for (int top = 0; top < s->h; top += kBandRows) {
+    int bottom = std::min(top + kBandRows, s->h);
+    std::fill(solid.begin(), solid.end(), 1);
+    for (int y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if ((row[x] >> 24) != 0xff) solid[static_cast<std::size_t>(x)] = 0;
+    }
+    int bestLeft = 0, bestRight = 0;
+    for (int x = 0; x < s->w;) {
+      if (!solid[static_cast<std::size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      int left = x;
+      while (x < s->w && solid[static_cast<std::size_t>(x)]) ++x;
+      if (x - left > bestRight - bestLeft) bestLeft = left, bestRight = x;
+    }
+    if (bestRight - bestLeft < kMinOpaqueRun) continue;
+    if (!out.empty() && out.back().bottom == top && out.back().left == bestLeft &&
+        out.back().right == bestRight)
+      out.back().bottom = bottom;
+    else
+      out.push_back({top, bottom, bestLeft, bestRight});
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+std::vector<const TextureCache*>& liveCaches() {
+  static std::vector<const TextureCache*> caches;
+  return caches;
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string scenesDir, Log* log)
-    : renderer_(renderer), scenesDir_(std::move(scenesDir)), log_(log) {}
+    : renderer_(renderer), scenesDir_(std::move(scenesDir)), log_(log) {
+  liveCaches().push_back(this);
+}
 
 TextureCache::~TextureCache() {
+  std::erase(liveCaches(), this);
   for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture.texture);
+}
+
+TextureCache::Totals TextureCache::totals() {
+  Totals t;
+  for (const TextureCache* c : liveCaches()) {
+    t.textures += c->size();
+    t.bytes += c->bytes();
+  }
+  return t;
+}
+
+void TextureCache::releaseUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.lastUsed < frame_ - 1) {
+      bytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool TextureCache::isSvg(const std::string& file) const {
@@ -94,6 +164,7 @@ Texture TextureCache::upload(SDL_Surface* surface) {
   t.width = surface->w;
   t.height = surface->h;
   t.opaque = allOpaque(surface);
+  if (!t.opaque) t.bands = opaqueBands(surface);
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   return t;
 }
@@ -108,10 +179,16 @@ const Texture* TextureCache::get(const std::string& file, int width, int height)
     // exact and a scale tween reuses a few rasters.
     float s =
         std::max(static_cast<float>(width) / natural.width, static_cast<float>(height) / natural.height);
-    s = outputScale_ * std::max(1.f / 16, std::round(s / outputScale_ * 16) / 16);
-    int w = std::clamp(static_cast<int>(std::lround(natural.width * s)), 1, kMaxSide);
-    int h = std::clamp(static_cast<int>(std::lround(natural.height * s)), 1, kMaxSide);
-    key = Key{file, w, h};
+    auto sized = [&](float scale) {
+      return Key{file, std::clamp(static_cast<int>(std::lround(natural.width * scale)), 1, kMaxSide),
+                 std::clamp(static_cast<int>(std::lround(natural.height * scale)), 1, kMaxSide)};
+    };
+    // The first raster of a picture is made at the size it is drawn at, so
+    // art that stays put is copied pixel for pixel; one that changes size
+    // later snaps to the steps.
+    key = sized(s);
+    if (rastered_.count(file) && !textures_.count(key))
+      key = sized(outputScale_ * std::max(1.f / 16, std::round(s / outputScale_ * 16) / 16));
   }
   auto it = textures_.find(key);
   if (it == textures_.end()) {
@@ -126,6 +203,7 @@ const Texture* TextureCache::get(const std::string& file, int width, int height)
       return nullptr;
     }
     bytes_ += e.bytes;
+    rastered_.insert(file);
     it = textures_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;

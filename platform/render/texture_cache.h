@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,10 +18,17 @@ namespace engine {
 
 class Log;
 
+// A band of rows of a picture whose columns [left, right) are all fully
+// opaque: that part may be copied without blending.
+struct OpaqueBand {
+  int top = 0, bottom = 0, left = 0, right = 0;
+};
+
 struct Texture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  bool opaque = false;  // every pixel fully opaque: may be copied without blending
+  bool opaque = false;            // every pixel fully opaque: may be copied without blending
+  std::vector<OpaqueBand> bands;  // for pictures with some transparency
 };
 
 class TextureCache {
@@ -53,7 +61,16 @@ class TextureCache {
 
   // Frees rasters unused for a while once the cache is large.
   void endFrame();
+  // Frees every raster not drawn since the last endFrame (a scene left).
+  void releaseUnused();
+
+  // Every live cache of the process together, for the memory statistics.
+  struct Totals {
+    std::size_t textures = 0, bytes = 0;
+  };
+  static Totals totals();
   std::size_t size() const { return textures_.size(); }
+  std::size_t bytes() const { return bytes_; }
 
  private:
   struct Entry {
@@ -73,6 +90,7 @@ class TextureCache {
   std::map<std::string, Size, std::less<>> sizes_;
   std::map<Key, Entry> textures_;
   std::set<std::string, std::less<>> failed_;
+  std::set<std::string, std::less<>> rastered_;  // files with a raster made at some size
   std::int64_t frame_ = 0;
   std::size_t bytes_ = 0;
   float outputScale_ = 1;

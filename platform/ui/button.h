@@ -16,6 +16,7 @@ class Button : public Component {
   ObjectRef target;          // unset: the button's own object
   std::string operation;     // empty: the button only becomes selected
   int argument = 0;          // sent with the operation when it is not 0
+  std::string clickSound;    // optional WAV under the scenes folder, played as a one-shot on a click
   // Tints for the Image on the same object, multiplied with its colour.
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

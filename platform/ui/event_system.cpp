@@ -49,11 +49,11 @@ void layoutTree(Object& o, const View& view) {
   if (!o.alive() || !o.activeSelf()) return;
   for (auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+    if (auto* canvas = componentAs<Canvas>(c.get()))
       canvas->follow(view);
-    else if (auto* scroll = dynamic_cast<ScrollView*>(c.get()))
+    else if (auto* scroll = componentAs<ScrollView>(c.get()))
       scroll->layout();
-    else if (auto* slider = dynamic_cast<Slider*>(c.get()))
+    else if (auto* slider = componentAs<Slider>(c.get()))
       slider->layout();
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) layoutTree(*o.children()[i], view);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/driver/driver.h"
 #include "tests/support/scene_folder.h"
 
 namespace {
@@ -160,12 +161,6 @@ TEST(Prefs, AFileThatDoesNotParseIsMovedAside) {
       {"garbage", "hello world\n"},
       {"an array", "[1, 2, 3]"},
       {"null", "null"},
-      {"a fraction", R"({"a": 1, "b": 1.5})"},
-      {"a text", R"({"a": "1"})"},
-      {"a flag", R"({"a": true})"},
-      {"a nested object", R"({"a": {"b": 1}})"},
-      {"past 32 bits", R"({"a": 3000000000})"},
-      {"below 32 bits", R"({"a": -2147483649})"},
       {"truncated", "{\n \"a\": 1,\n \"b"},
       {"empty", ""},
       {"binary", std::string("\0\xff\x01{", 4)},
@@ -264,19 +259,18 @@ TEST(Prefs, GoodFilesLoadUntouched) {
 // frame: every "keyN" equal to "count", one more than the last saved count.
 // Killed at random moments, it must leave a file that loads, holds one whole
 // snapshot and never goes back.
-TEST(Prefs, SurviveTheWriterBeingKilled) {
-  constexpr int kRuns = 30;
+void killTheWriter(int runs, int maxDelayMs, bool behind) {
   SceneFolder dir;
   fs::path path = fs::path(dir.path()) / "prefs.json";
   std::random_device device;
   unsigned seed = device();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMs(0, 50);
+  std::uniform_int_distribution<int> delayMs(0, maxDelayMs);
   auto began = std::chrono::steady_clock::now();
   int last = 0, advanced = 0;
 
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -288,7 +282,11 @@ TEST(Prefs, SurviveTheWriterBeingKilled) {
       close(out[1]);
       int null = ::open("/dev/null", O_WRONLY);
       dup2(null, STDERR_FILENO);
-      execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
+      if (behind)
+        execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), "--behind",
+              static_cast<char*>(nullptr));
+      else
+        execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(out[1]);
@@ -333,10 +331,205 @@ TEST(Prefs, SurviveTheWriterBeingKilled) {
     EXPECT_EQ(store.get("count"), count);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::printf("[ kill test ] %d runs, %d advanced the store to count %d, in %.2f s\n", kRuns, advanced, last,
-              seconds);
+  std::printf("[ kill test ] %s: %d runs, %d advanced the store to count %d, in %.2f s\n",
+              behind ? "writer thread" : "frame end", runs, advanced, last, seconds);
   EXPECT_GE(advanced, 5) << "the writer rarely got to save: the kills missed the saves";
   EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+}
+
+TEST(Prefs, SurviveTheWriterBeingKilled) { killTheWriter(30, 50, false); }
+
+// The same with saves on the store's writer thread: the kill lands anywhere
+// in its write, rename or folder flush while frames go on handing it copies.
+TEST(Prefs, SurviveTheWriterThreadBeingKilled) { killTheWriter(1000, 8, true); }
+
+// A bad value costs only its own key: the rest of the store is kept, the
+// original file is copied aside, and the next save writes the good keys.
+TEST(Prefs, AValueThatIsNotA32BitIntegerIsDroppedAlone) {
+  struct Case {
+    const char* what;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      {"a fraction", "1.5"},
+      {"a text", R"("1")"},
+      {"a flag", "true"},
+      {"a nested object", R"({"b": 1})"},
+      {"null", "null"},
+      {"past 32 bits", "3000000000"},
+      {"below 32 bits", "-2147483649"},
+      {"the largest unsigned 64 bits", "18446744073709551615"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneFolder dir;
+    fs::path path = fs::path(dir.path()) / "prefs.json";
+    std::string text = R"({"level": 4, "bad": )" + c.value + R"(, "coins": -7})";
+    spit(path, text);
+    engine::Clock clock;
+    engine::Log log(clock);
+    log.setEcho(nullptr);
+    engine::PrefStore store;
+    store.open(path.string(), &log);
+
+    EXPECT_EQ(store.values(), (std::map<std::string, int, std::less<>>{{"level", 4}, {"coins", -7}}));
+    ASSERT_EQ(log.events().size(), 1u);
+    EXPECT_EQ(log.events()[0].event, "warning");
+    std::string warning = log.events()[0].fields["text"];
+    EXPECT_NE(warning.find("\"bad\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find(path.string() + ".bad"), std::string::npos) << warning;
+    EXPECT_EQ(slurp(path.string() + ".bad"), text);
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(json::parse(slurp(path)), json({{"level", 4}, {"coins", -7}}));
+  }
+}
+
+TEST(Prefs, AFileOverOneMegabyteIsMovedAside) {
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "prefs.json";
+  std::string text = "{\"a\": 1, \"pad\": " + std::string(engine::PrefStore::kMaxFileBytes, ' ') + "2}";
+  spit(path, text);
+  engine::Clock clock;
+  engine::Log log(clock);
+  log.setEcho(nullptr);
+  engine::PrefStore store;
+  store.open(path.string(), &log);
+  EXPECT_TRUE(store.values().empty());
+  ASSERT_EQ(log.events().size(), 1u);
+  std::string warning = log.events()[0].fields["text"];
+  EXPECT_NE(warning.find("larger than"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(path.string() + ".bad"), std::string::npos) << warning;
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path.string() + ".bad"), text.size());
+}
+
+TEST(Prefs, AFolderAtThePathIsLeftAloneAndNothingIsSaved) {
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "prefs.json";
+  spit(path / "inside.txt", "mine");
+  engine::Clock clock;
+  engine::Log log(clock);
+  log.setEcho(nullptr);
+  engine::PrefStore store;
+  store.open(path.string(), &log);
+  ASSERT_EQ(log.events().size(), 1u);
+  EXPECT_NE(log.events()[0].fields["text"].get<std::string>().find(path.string()), std::string::npos);
+  store.set("a", 1);
+  EXPECT_EQ(store.get("a"), 1);
+  EXPECT_TRUE(store.flush());
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(slurp(path / "inside.txt"), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+            2);  // build.json too
+  EXPECT_EQ(log.events().size(), 1u);
+}
+
+TEST(Prefs, ATemporaryFileAKillLeftIsRemovedAtStart) {
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "prefs.json";
+  spit(path, R"({"a": 2})");
+  spit(path.string() + ".tmp", R"({"a": 3, "b)");
+  engine::PrefStore store;
+  store.open(path.string(), nullptr);
+  EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+  EXPECT_EQ(store.get("a"), 2);
+  EXPECT_EQ(slurp(path), R"({"a": 2})");
+}
+
+// The store's file kept while saves fail: the temporary file cannot be made
+// (a folder in its place) or the disk is full (it points at /dev/full).
+TEST(Prefs, AFailingSaveNeverTouchesTheLastGoodFile) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full disk" : "no temporary file");
+    for (bool behind : {false, true}) {
+      SCOPED_TRACE(behind ? "writer thread" : "at once");
+      SceneFolder dir;
+      fs::path path = fs::path(dir.path()) / "prefs.json";
+      spit(path, R"({"a": 1})");
+      engine::Clock clock;
+      engine::Log log(clock);
+      log.setEcho(nullptr);
+      engine::PrefStore store;
+      store.open(path.string(), &log);
+      store.setWriteBehind(behind);
+      fs::path temp = path.string() + ".tmp";
+      if (full)
+        fs::create_symlink("/dev/full", temp);
+      else
+        spit(temp / "x", "");
+      store.set("a", 2);
+      EXPECT_FALSE(store.flush());
+      EXPECT_EQ(store.get("a"), 2);
+      EXPECT_FALSE(store.lastError().empty());
+      EXPECT_EQ(slurp(path), R"({"a": 1})");
+      ASSERT_EQ(log.events().size(), 1u);
+      EXPECT_NE(log.events()[0].fields["text"].get<std::string>().find(store.lastError()), std::string::npos);
+      fs::remove_all(temp);
+      EXPECT_TRUE(store.flush());
+      EXPECT_EQ(json::parse(slurp(path)), json({{"a", 2}}));
+    }
+  }
+}
+
+// With the writer thread the frame only hands the values over; the file
+// holds the newest values once flushed, at quit, and when the store goes.
+TEST(Prefs, WriteBehindSavesTheNewestValues) {
+  SceneFolder folder;
+  folder.addScene("S",
+                  json::parse(R"({"objects": [{"name": "Store", "components": [{"type": "Storer"}]}]})"));
+  fs::path path = fs::path(folder.path()) / "prefs.json";
+  {
+    auto e = testing_support::makeEngine(folder);
+    e->registry().add<Storer>("Storer");
+    e->prefs().open(path.string(), &e->log());
+    e->prefs().setWriteBehind(true);
+    ASSERT_TRUE(e->prefs().writeBehind());
+    ASSERT_EQ(e->openScene("S"), "");
+    e->find("Store")->get<Storer>()->inFrame = 1;
+    e->step();
+    EXPECT_FALSE(e->prefs().dirty());  // handed over
+    ASSERT_TRUE(e->prefs().flush());
+    EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}}));
+    for (int i = 0; i < 200; ++i) {
+      e->prefs().set("n", i);
+      e->step();
+    }
+    ASSERT_TRUE(e->prefs().flush());
+    EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}, {"n", 199}}));
+    e->quit();
+    EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}, {"n", 199}, {"bye", 1}}));
+    e->prefs().set("last", 3);
+    e->prefs().save();
+    EXPECT_TRUE(eventsOf(*e, "warning").empty());
+  }
+  EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}, {"n", 199}, {"bye", 1}, {"last", 3}}));
+}
+
+// setpref reports a save that failed, keeps the value, warns once in the
+// trace, and the value reaches the file once saving works again.
+TEST(Prefs, SetprefSaysWhenTheSaveFailed) {
+  SceneFolder folder;
+  folder.addScene("S", json::parse(R"({"objects": []})"));
+  fs::path blocker = fs::path(folder.path()) / "blocker";
+  spit(blocker, "a file where the folder should be");
+  fs::path path = blocker / "prefs.json";
+  auto e = testing_support::makeEngine(folder);
+  ASSERT_EQ(e->openScene("S"), "");
+  e->prefs().open(path.string(), &e->log());
+  engine::Driver driver(*e);
+  json r = driver.handle(R"({"cmd": "setpref", "key": "a", "value": 3})");
+  EXPECT_EQ(r["ok"], false) << r;
+  EXPECT_NE(r["error"].get<std::string>().find(e->prefs().lastError()), std::string::npos) << r;
+  EXPECT_EQ(driver.handle(R"({"cmd": "prefs"})")["values"], json({{"a", 3}}));
+  EXPECT_EQ(driver.handle(R"({"cmd": "setpref", "key": "b", "value": 4})")["ok"], false);
+  EXPECT_EQ(eventsOf(*e, "warning").size(), 1u);
+
+  fs::remove(blocker);
+  fs::create_directories(blocker);
+  EXPECT_EQ(driver.handle(R"({"cmd": "setpref", "key": "b", "value": 5})")["ok"], true);
+  EXPECT_EQ(json::parse(slurp(path)), json({{"a", 3}, {"b", 5}}));
+  EXPECT_EQ(eventsOf(*e, "warning").size(), 1u);
 }
 
 }  // namespace

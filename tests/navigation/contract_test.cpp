@@ -32,11 +32,16 @@ using testing_support::eventsOf;
 
 namespace {
 
-const std::vector<std::string> kBuildOrder = {
-    "Startup", "MainMenu",   "Selection_br", "cutting_br", "Mixing", "Boiling", "Toping_br",
-    "Eating",  "Loading_br", "LevelMenu",    "1",          "2",      "3"};
-// The scenes later work builds: they name themselves, apply the back key and carry the pause panel.
-const std::set<std::string> kStandIns = {"LevelMenu", "1", "2", "3"};
+// The flow's scenes, then the puzzle's menu and its levels "1", "2", ... in order.
+const std::vector<std::string> kBuildOrder = [] {
+  std::vector<std::string> order = {"Startup", "MainMenu",  "Selection_br", "cutting_br", "Mixing",
+                                    "Boiling", "Toping_br", "Eating",       "Loading_br", "LevelMenu"};
+  for (int level = 1; level <= 20; ++level) order.push_back(std::to_string(level));
+  return order;
+}();
+// The cooking scenes carry the pause panel from its template.
+const std::set<std::string> kWithPausePanel = {"Selection_br", "cutting_br", "Mixing",
+                                               "Boiling",      "Toping_br",  "Eating"};
 
 template <class T>
 bool sceneHas(const engine::Engine& e) {
@@ -125,16 +130,10 @@ TEST(SceneContract, EverySceneHoldsWhatItsBehavioursLookUp) {
   }
 }
 
-TEST(SceneContract, StandInScenesNameThemselvesApplyTheBackKeyAndCarryThePausePanel) {
-  for (const std::string& scene : kStandIns) {
+TEST(SceneContract, ThePausePanelStartsClosedWithItsButtons) {
+  for (const std::string& scene : kWithPausePanel) {
     auto e = nav_test::openGame(scene);
     e->step();
-    bool named = false;
-    e->forEachObject([&](engine::Object& o) {
-      if (auto* t = o.get<engine::Text>()) named = named || t->text == scene;
-    });
-    EXPECT_TRUE(named) << scene;
-    EXPECT_TRUE(sceneHas<game::BackKey>(*e)) << scene;
     ASSERT_TRUE(sceneHas<game::Paused_Menu>(*e)) << scene;
 
     // The panel starts closed: scale 0, pause on, resume off.

@@ -3,7 +3,8 @@
 // more than the last saved "count", so a reader can tell a torn file or a
 // lost save from a good one.
 //
-//   prefs_writer PATH    prints "ready" once the store is open
+//   prefs_writer PATH [--behind]   prints "ready" once the store is open;
+//                                  --behind saves on the store's writer thread
 #include <cstdio>
 #include <string>
 
@@ -26,13 +27,15 @@ class SnapshotWriter : public engine::Behaviour {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: prefs_writer PATH\n");
+  bool behind = argc == 3 && std::string(argv[2]) == "--behind";
+  if (argc != 2 && !behind) {
+    std::fprintf(stderr, "usage: prefs_writer PATH [--behind]\n");
     return 2;
   }
   engine::Engine engine;
   engine.log().setEcho(stderr);
   engine.prefs().open(argv[1], &engine.log());
+  engine.prefs().setWriteBehind(behind);
   engine.create("writer").add<SnapshotWriter>();
   std::puts("ready");
   std::fflush(stdout);

@@ -1,0 +1,27 @@
+#include "puzzle/puzzle_commands.h"
+
+#include <string>
+
+#include "platform/driver/driver.h"
+#include "platform/ui/slider.h"
+
+namespace game {
+
+void addPuzzleCommands(engine::Driver& driver) {
+  driver.addCommand("slider", [&driver](const nlohmann::json& r, nlohmann::json& reply) {
+    auto name = r.find("name");
+    if (name == r.end() || !name->is_string()) throw engine::DriverError("missing text field \"name\"");
+    auto value = r.find("value");
+    if (value == r.end() || !value->is_number())
+      throw engine::DriverError("field \"value\" must be a number");
+    std::string n = name->get<std::string>();
+    engine::Object* o = driver.engine().find(n);
+    if (!o) throw engine::DriverError("no object named \"" + n + "\"");
+    auto* slider = o->get<engine::Slider>();
+    if (!slider) throw engine::DriverError("object \"" + n + "\" has no Slider");
+    slider->setValue(value->get<float>());
+    reply["value"] = slider->value();
+  });
+}
+
+}  // namespace game

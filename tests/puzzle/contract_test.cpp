@@ -1,0 +1,188 @@
+// The puzzle's scene contract: the menu and every level hold what the
+// puzzle behaviours look up, so a missing piece is caught before anyone
+// plays.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_emitter.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/rigid_body_2d.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/button.h"
+#include "presentation/oscillators.h"
+#include "puzzle/button_manager.h"
+#include "puzzle/glass.h"
+#include "puzzle/hint.h"
+#include "puzzle/level_menu.h"
+#include "puzzle/particle_generator.h"
+#include "tests/puzzle/puzzle_support.h"
+#include "tests/support/scene_folder.h"
+
+using testing_support::eventsOf;
+
+namespace {
+
+template <class T>
+std::vector<T*> all(const engine::Engine& e) {
+  std::vector<T*> out;
+  e.forEachObject([&](engine::Object& o) {
+    for (T* t : o.getAll<T>()) out.push_back(t);
+  });
+  return out;
+}
+
+void expectUniqueNames(const engine::Engine& e, const std::string& scene) {
+  std::set<std::string> seen;
+  e.forEachObject([&](engine::Object& o) {
+    if (o.name() == "Collider" || o.name() == "Line") return;
+    EXPECT_TRUE(seen.insert(o.name()).second) << scene << ": two objects named " << o.name();
+  });
+}
+
+void expectButtonOps(const engine::Engine& e, const std::string& scene) {
+  for (engine::Button* b : all<engine::Button>(e)) {
+    if (b->operation.empty()) continue;
+    engine::Object& target = b->target ? *b->target : b->object();
+    EXPECT_TRUE(target.offers(b->operation)) << scene << ": " << b->object().name() << " " << b->operation;
+  }
+}
+
+}  // namespace
+
+TEST(PuzzleContract, TheParticleTemplateIsThere) {
+  auto g = puzzle_test::openLevel("1");
+  const engine::Object* t = g.engine->findTemplate("DynamicParticle");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->tag(), "DynamicParticle");
+  ASSERT_NE(t->get<engine::RigidBody2D>(), nullptr);
+  EXPECT_EQ(t->get<engine::RigidBody2D>()->bodyType(), engine::BodyType::Dynamic);
+  EXPECT_NE(t->get<engine::CircleCollider2D>(), nullptr);
+  EXPECT_NE(t->get<engine::SpriteRenderer>(), nullptr);
+  EXPECT_NE(t->get<game::DynamicParticle>(), nullptr);
+}
+
+TEST(PuzzleContract, EveryLevelHoldsWhatItsBehavioursLookUp) {
+  for (const std::string& level : puzzle_test::levelScenes()) {
+    auto g = puzzle_test::openLevel(level);
+    engine::Engine& e = *g.engine;
+    g.step();
+    expectUniqueNames(e, level);
+    expectButtonOps(e, level);
+
+    auto glasses = e.findWithTag("GlassParent");
+    ASSERT_EQ(glasses.size(), 1u) << level;
+    engine::Object* glass = glasses[0];
+    ASSERT_NE(glass->get<engine::RigidBody2D>(), nullptr) << level;
+    EXPECT_EQ(glass->get<engine::RigidBody2D>()->bodyType(), engine::BodyType::Static) << level;
+    ASSERT_NE(glass->child(0), nullptr);
+    EXPECT_NE(glass->child(0)->get<engine::SpriteRenderer>(), nullptr) << level << ": the face comes first";
+    int fills = 0, outs = 0;
+    for (auto& c : glass->children()) {
+      fills += c->get<game::GlassFill>() != nullptr;
+      outs += c->get<game::GlassOut>() != nullptr;
+      if (c->get<game::GlassFill>() || c->get<game::GlassOut>()) {
+        EXPECT_TRUE(c->get<engine::Collider2D>()->isTrigger()) << level;
+      }
+    }
+    EXPECT_EQ(fills, 1) << level;
+    EXPECT_GE(outs, 1) << level;
+
+    auto taps = e.findWithTag("Interactive");
+    ASSERT_GE(taps.size(), 1u) << level;
+    for (engine::Object* tap : taps) {
+      ASSERT_NE(tap->get<game::ParticleGenerator>(), nullptr) << level << " " << tap->name();
+      EXPECT_FALSE(tap->get<game::ParticleGenerator>()->enabled()) << level;
+      EXPECT_TRUE(tap->get<game::ParticleGenerator>()->particlesParent) << level;
+      EXPECT_NE(tap->get<engine::AudioSource>(), nullptr) << level;
+    }
+    for (engine::Object* o : e.findWithTag("Obstacle")) {
+      ASSERT_NE(o->get<engine::RigidBody2D>(), nullptr) << level << " " << o->name();
+    }
+    for (engine::Object* h : e.findAll("Hint1")) EXPECT_EQ(h->tag(), "Hint") << level;
+    for (game::HintScript* h : all<game::HintScript>(e)) {
+      ASSERT_TRUE(h->line) << level;
+      EXPECT_TRUE(h->line->useWorldSpace) << level;
+    }
+    for (game::TrignometricMovement* m : all<game::TrignometricMovement>(e)) {
+      ASSERT_NE(m->object().get<engine::RigidBody2D>(), nullptr) << level;
+      EXPECT_EQ(m->object().get<engine::RigidBody2D>()->bodyType(), engine::BodyType::Kinematic) << level;
+    }
+
+    auto managers = all<game::GameManager>(e);
+    ASSERT_EQ(managers.size(), 1u) << level;
+    game::GameManager& gm = *managers[0];
+    EXPECT_TRUE(gm.lineMaterial && gm.Pencil && gm.PenCapacity && gm.PenPercent) << level;
+    EXPECT_TRUE(gm.Star1 && gm.Star2 && gm.Star3 && gm.LevComp) << level;
+    EXPECT_FALSE(gm.SurpriseGlass.empty() || gm.HappyGlass.empty()) << level;
+    EXPECT_NE(gm.Pencil->get<game::TrignometricRotation>(), nullptr) << level;
+    EXPECT_FLOAT_EQ(gm.PenCapacity->minValue, 0);
+    EXPECT_FLOAT_EQ(gm.PenCapacity->maxValue, 1);
+    EXPECT_FLOAT_EQ(gm.PenCapacity->value(), 1);
+    EXPECT_FALSE(gm.PenCapacity->interactable) << level;
+    EXPECT_EQ(gm.PenPercent->text, "100 %") << level;
+    engine::Object* panel = gm.LevComp.get();
+    EXPECT_FALSE(panel->activeSelf()) << level;
+    ASSERT_GE(panel->childCount(), 7u) << level;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NE(panel->child(i)->get<engine::Image>(), nullptr) << level;
+      EXPECT_FALSE(panel->child(i)->activeSelf()) << level;
+    }
+    ASSERT_NE(panel->get<engine::Button>(), nullptr) << level << ": the panel keeps presses from the level";
+    EXPECT_TRUE(panel->get<engine::Button>()->operation.empty());
+    std::set<std::string> ops;
+    for (std::size_t i = 3; i < panel->childCount(); ++i)
+      ops.insert(panel->child(i)->get<engine::Button>()->operation);
+    EXPECT_EQ(ops, (std::set<std::string>{"Reload", "Play", "NextLevel", "Close"})) << level;
+
+    engine::Camera* camera = e.findComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->halfHeight, 5);
+    EXPECT_NE(camera->object().get<engine::AudioSource>(), nullptr) << level;
+    int effects = 0;
+    for (auto& c : camera->object().children()) effects += c->get<engine::ParticleEmitter>() != nullptr;
+    EXPECT_GE(effects, 1) << level;
+    for (const char* b : {"ReloadButton", "HomeButton", "MenuButton", "HintButton"}) {
+      ASSERT_NE(e.find(b), nullptr) << level << " " << b;
+      EXPECT_NE(e.find(b)->get<engine::Button>(), nullptr) << level << " " << b;
+      // Below the banner strip and inside the screen.
+      engine::Vec2 s = e.view().worldToScreen(e.find(b)->position());
+      EXPECT_GT(s.y - 45, 100) << level << " " << b;
+      EXPECT_GT(s.x - 45, 0) << level << " " << b;
+      EXPECT_LT(s.x + 45, 1920) << level << " " << b;
+    }
+    EXPECT_NE(e.find("HintButton")->get<game::HintButton>(), nullptr);
+    EXPECT_TRUE(eventsOf(e, "warning").empty()) << level << ": " << eventsOf(e, "warning")[0].fields.dump();
+  }
+}
+
+TEST(PuzzleContract, TheMenuHoldsOneButtonPerLevelInOrder) {
+  auto g = puzzle_test::openLevel("LevelMenu");
+  engine::Engine& e = *g.engine;
+  g.step();
+  auto counters = all<game::LevelCounter>(e);
+  ASSERT_EQ(counters.size(), 1u);
+  engine::Object& list = counters[0]->object();
+  std::vector<std::string> levels = puzzle_test::levelScenes();
+  ASSERT_EQ(list.childCount(), levels.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    engine::Object* b = list.child(i);
+    EXPECT_EQ(b->name(), levels[i]);
+    ASSERT_NE(b->get<engine::Button>(), nullptr) << levels[i];
+    EXPECT_EQ(b->get<engine::Button>()->operation, "LevelMenu");
+    EXPECT_NE(b->get<game::LockedLevels>(), nullptr) << levels[i];
+    ASSERT_NE(b->child(0), nullptr);
+    EXPECT_NE(b->child(0)->get<engine::Text>(), nullptr) << levels[i];
+    ASSERT_NE(b->child(1), nullptr);
+    ASSERT_EQ(b->child(1)->childCount(), 3u) << levels[i];
+    for (auto& star : b->child(1)->children()) EXPECT_NE(star->get<engine::Image>(), nullptr) << levels[i];
+  }
+  engine::Object* home = e.find("HomeButton");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->get<engine::Button>()->operation, "Home");
+  EXPECT_NE(home->get<game::ButtonManager>(), nullptr);
+  expectUniqueNames(e, "LevelMenu");
+  expectButtonOps(e, "LevelMenu");
+  EXPECT_TRUE(eventsOf(e, "warning").empty());
+}
