@@ -28,8 +28,8 @@ const std::string kScenes = BIRYANI_SOURCE_DIR "/scenes";
 constexpr int kBurstOrder = 20;
 
 // The menus and stations that show the blinking chef in a corner.
-const std::vector<std::string> kChefScenes = {"MainMenu", "Selection_br", "cutting_br", "Toping_br",
-                                              "Eating"};
+const std::vector<std::string> kChefScenes = {"MainMenu", "Selection_br", "cutting_br", "Mixing",
+                                              "Boiling",  "Toping_br",    "Eating",     "LevelMenu"};
 
 std::unique_ptr<engine::Engine> makeEngine() {
   engine::EngineSettings settings;
