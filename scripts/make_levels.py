@@ -276,7 +276,7 @@ def level(n, spec):
 
 
 # The blinking chef of the menus, in a corner clear of the list and the home button.
-CHEF_CORNER = [8.45, -4.2, 0]
+CHEF_CORNER = [8.3, -4.2, 0]
 
 
 def level_menu(count):
