@@ -4,8 +4,8 @@
 #include "platform/driver/driver.h"
 #include "presentation/blink_animation.h"
 #include "presentation/click_particle.h"
-#include "presentation/take_screenshot.h"
 #include "presentation/oscillators.h"
+#include "presentation/take_screenshot.h"
 
 namespace game {
 

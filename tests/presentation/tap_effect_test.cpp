@@ -96,7 +96,8 @@ TEST(TapEffect, EveryTapInEverySceneBurstsAtItsWorldPointAndClicksOnce) {
       EXPECT_NEAR(burst->position().y, w.y, 1e-4) << where;
       EXPECT_FLOAT_EQ(burst->position().z, -5);
       EXPECT_EQ(burst->get<engine::ParticleEmitter>()->order, 20);
-      EXPECT_TRUE(burst->get<engine::ParticleEmitter>()->overCanvas) << "a tap on a control shows its burst too";
+      EXPECT_TRUE(burst->get<engine::ParticleEmitter>()->overCanvas)
+          << "a tap on a control shows its burst too";
       auto* script = e->findComponent<game::Click_Particle_Script>();
       EXPECT_FLOAT_EQ(script->mousex, t.screen.x);
       EXPECT_FLOAT_EQ(script->mousey, t.screen.y);
