@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/monkey.h"
 #include "platform/driver/stats.h"
 #include "platform/platform.h"
 #include "platform/render/line_reader.h"
@@ -43,6 +44,30 @@ void addCommands(engine::Driver& driver) {
   engine::installPlatformCommands(driver);
   game::registerGameCommands(driver);
   engine::addStatsCommand(driver, engine::reportRenderStats);
+}
+
+// Random play with the invariants checked every frame; exit 1 names a broken one.
+int runMonkey(engine::Engine& engine, const app::Options& options, const std::string& prefsPath) {
+  engine::Driver driver(engine);
+  addCommands(driver);
+  engine::MonkeySettings settings;
+  settings.seconds = options.monkey;
+  settings.seed = options.seed;
+  settings.prefsPath = prefsPath;
+  if (!options.monkeyKnown.empty()) {
+    std::ifstream known(options.monkeyKnown);
+    if (!known) {
+      std::fprintf(stderr, "biryani: cannot read %s\n", options.monkeyKnown.c_str());
+      return 2;
+    }
+    for (std::string line; std::getline(known, line);)
+      if (!line.empty() && line[0] != '#') settings.knownWarnings.push_back(line);
+  }
+  engine::Monkey monkey(driver, settings);
+  engine::MonkeyResult result = monkey.run();
+  if (!engine.quitRequested()) engine.quit();
+  std::printf("%s\n", result.summary(settings).c_str());
+  return result.broken.empty() ? 0 : 1;
 }
 
 int runHeadless(engine::Engine& engine, const app::Options& options) {
@@ -96,7 +121,7 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     if (window.closeRequested()) break;
     if (std::optional<std::string> line = lines.next(15)) {
       if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
-      std::cout << driver.handle(*line).dump() << "\n";
+      std::cout << driver.reply(*line) << "\n";
       std::cout.flush();
       continue;
     }
@@ -198,7 +223,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: %s\n", err.c_str());
     return 1;
   }
-  engine.prefs().open(options.prefs.empty() ? defaultPrefsPath() : options.prefs, &engine.log());
+  std::string prefsPath = options.prefs.empty() ? defaultPrefsPath() : options.prefs;
+  engine.prefs().open(prefsPath, &engine.log());
   engine.prefs().setWriteBehind(true);  // a frame that changes a preference never waits for the disk
 
   std::string first = options.scene;
@@ -213,5 +239,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: cannot start in scene \"%s\": %s\n", first.c_str(), err.c_str());
     return 2;
   }
+  if (options.monkey > 0) return runMonkey(engine, options, prefsPath);
   return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

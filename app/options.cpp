@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -7,10 +8,19 @@ namespace app {
 
 namespace {
 
+constexpr double kMinDt = 1e-4;
+constexpr double kMaxMonkeySeconds = 1e6;
+
+// A finite number written in full (strtod alone also takes "nan" and "inf").
 bool toNumber(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0';
+  return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// A whole number in [min, max], checked before any conversion.
+bool toWhole(const std::string& text, double min, double max, double& out) {
+  return toNumber(text, out) && out == std::floor(out) && out >= min && out <= max;
 }
 
 // "1280x720" into its two numbers.
@@ -18,9 +28,7 @@ bool toSize(const std::string& text, int& width, int& height) {
   std::size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
   double w, h;
-  if (!toNumber(text.substr(0, x), w) || !toNumber(text.substr(x + 1), h)) return false;
-  if (w != static_cast<int>(w) || h != static_cast<int>(h) || w < 160 || h < 160 || w > 8192 || h > 8192)
-    return false;
+  if (!toWhole(text.substr(0, x), 160, 8192, w) || !toWhole(text.substr(x + 1), 160, 8192, h)) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -31,10 +39,12 @@ bool toSize(const std::string& text, int& width, int& height) {
 const char* usage() {
   return "usage: biryani [--headless] [--driver | --script FILE] [--scene NAME] [--scenes DIR]\n"
          "               [--dt SECONDS] [--prefs PATH] [--seed N] [--trace FILE] [--seconds S]\n"
-         "               [--rewarded granted|declined|unavailable]\n"
+         "               [--rewarded granted|declined|unavailable] [--monkey SECONDS [--monkey-known FILE]]\n"
          "               [--window WIDTHxHEIGHT] [--fullscreen] [--fps]\n"
          "Without --headless the game opens a window (1280x720 unless told); --driver\n"
-         "then reads the same JSON lines on stdin and drives the windowed game.\n";
+         "then reads the same JSON lines on stdin and drives the windowed game.\n"
+         "--headless --monkey S plays S game seconds of random input (with --seed N)\n"
+         "and checks the game's invariants every frame; exit 1 names a broken one.\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& o) {
@@ -74,17 +84,26 @@ std::string parseOptions(int argc, char** argv, Options& o) {
           (o.rewarded != "granted" && o.rewarded != "declined" && o.rewarded != "unavailable"))
         return "--rewarded needs granted, declined or unavailable";
     } else if (a == "--dt") {
-      if (!value(v) || !toNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) return "--dt needs seconds in (0, 1]";
+      if (!value(v) || !toNumber(v, o.dt) || o.dt < kMinDt || o.dt > 1)
+        return "--dt needs seconds from 0.0001 to 1";
     } else if (a == "--seconds") {
       if (!value(v) || !toNumber(v, o.seconds) || o.seconds < 0) return "--seconds needs a number >= 0";
+    } else if (a == "--monkey") {
+      if (!value(v) || !toNumber(v, o.monkey) || o.monkey <= 0 || o.monkey > kMaxMonkeySeconds)
+        return "--monkey needs game seconds above 0, at most 1000000";
+    } else if (a == "--monkey-known") {
+      if (!value(o.monkeyKnown)) return "--monkey-known needs a file";
     } else if (a == "--seed") {
       double n;
-      if (!value(v) || !toNumber(v, n) || n < 0) return "--seed needs a whole number >= 0";
+      if (!value(v) || !toWhole(v, 0, 4294967295.0, n))
+        return "--seed needs a whole number from 0 to 4294967295";
       o.seed = static_cast<unsigned>(n);
     } else {
       return "unknown flag " + std::string(a);
     }
   }
+  if (o.monkey > 0 && (!o.headless || o.driver || !o.script.empty()))
+    return "--monkey plays by itself: it needs --headless and no --driver or --script";
   return {};
 }
 

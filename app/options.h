@@ -16,7 +16,9 @@ struct Options {
   std::string trace;
   std::string rewarded = "granted";
   double dt = 1.0 / 60.0;
-  double seconds = 0;  // headless without a driver: how long to run (0: until quit)
+  double seconds = 0;       // headless without a driver: how long to run (0: until quit)
+  double monkey = 0;        // headless: game seconds of random play (0: none)
+  std::string monkeyKnown;  // a file of known warning texts, one a line
   unsigned seed = 0;
   // The window.
   int windowWidth = 1280, windowHeight = 720;

@@ -66,4 +66,30 @@ void BM_FrameCuttingBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCuttingBoard);
 
+// A frame of the knife dragged over the board above the vegetable: every
+// row of the stroke table is tested and none matches.
+void BM_FrameKnifeOverBoard(benchmark::State& state) {
+  Board board;
+  board.cut();
+  for (int i = 0; i < 70; ++i) board.engine->step();  // the knife is back and draggable
+  engine::View view = board.engine->view();
+  engine::Object& knife = *board.engine->find("knif");
+  engine::Vec3 grip = knife.get<engine::BoxCollider>()->bounds()->centre();
+  board.engine->input().setPointer(false, view.worldToScreen(grip));
+  board.engine->step();
+  board.engine->input().setPointer(true, view.worldToScreen(grip));
+  board.engine->step();
+  float x = 0;
+  for (auto _ : state) {
+    x = x > 3 ? -3 : x + 0.05f;  // the blade sweeps 1.6 units above the slices
+    board.engine->input().setPointer(true, view.worldToScreen(grip + engine::Vec3{x - 2.2f, 1.6f, 0}));
+    board.engine->step();
+  }
+  if (game::GameManager1::Instance().cut != 5) state.SkipWithError("the knife cut again");
+  const auto& trace = board.engine->log().events();
+  if (trace.empty() || trace.back().fields.value("text", "") != "knife")
+    state.SkipWithError("the knife did not follow");
+}
+BENCHMARK(BM_FrameKnifeOverBoard);
+
 }  // namespace

@@ -25,8 +25,8 @@ struct Pour {
 
 void send(engine::Driver& d, const json& command) { d.handle(command.dump()); }
 
-// Lights the stove and drags the oil into the pan as a finger would;
-// false when the pour did not start.
+// Lights the stove and drags the oil into the pan with a finger, then runs
+// 0.2 s into the pour; false when the pour did not start or an emitter is idle.
 bool startPour(Pour& p) {
   engine::EngineSettings s;
   s.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
@@ -49,11 +49,28 @@ bool startPour(Pour& p) {
   engine::Vec2 grab = from->centre();
   engine::Vec3 pivot = oil->position();
   engine::Vec2 to{grab.x + target->centre().x - pivot.x, grab.y + target->centre().y - pivot.y};
-  send(d, {{"cmd", "drag"}, {"from", {grab.x, grab.y}}, {"to", {to.x, to.y}}, {"frames", 12}});
+  send(d, {{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", grab.x}, {"y", grab.y}});
+  send(d, {{"cmd", "step"}});
+  for (int i = 1; i <= 12; ++i) {
+    float k = i / 12.f;
+    send(d, {{"cmd", "touch"},
+             {"id", 1},
+             {"phase", "moved"},
+             {"x", grab.x + (to.x - grab.x) * k},
+             {"y", grab.y + (to.y - grab.y) * k}});
+    send(d, {{"cmd", "step"}});
+  }
+  send(d, {{"cmd", "touch"}, {"id", 1}, {"phase", "ended"}, {"x", to.x}, {"y", to.y}});
+  send(d, {{"cmd", "step"}});
   for (const auto& e : p.engine->log().events())
     if (e.event == "log" && e.fields["text"] == "in pan") p.startedAt = e.time;
   if (p.startedAt < 0) return false;
   while (p.engine->clock().time() < p.startedAt + 0.2) p.engine->step();
+  for (const char* name : {"fir", "oil_par", "bul"}) {
+    engine::Object* o = p.engine->find(name);
+    auto* emitter = o ? o->get<engine::ParticleEmitter>() : nullptr;
+    if (!emitter || !emitter->isEmitting()) return false;
+  }
   return true;
 }
 
@@ -66,14 +83,14 @@ std::size_t liveParticles(const engine::Engine& e) {
 void BM_FrameMixingPour(benchmark::State& state) {
   Pour pour;
   if (!startPour(pour)) {
-    state.SkipWithError("the oil did not pour");
+    state.SkipWithError("the oil did not pour (or the flame, its stream or the bubbles are idle)");
     return;
   }
   double particles = 0, frames = 0;
   for (auto _ : state) {
     if (pour.engine->clock().time() >= pour.startedAt + 2.2) {
       if (!startPour(pour)) {
-        state.SkipWithError("the oil did not pour");
+        state.SkipWithError("the oil did not pour (or the flame, its stream or the bubbles are idle)");
         return;
       }
     }

@@ -78,11 +78,15 @@ void moveX(const engine::Behaviour& who, const char* name, float x, float second
   if (engine::Object* o = lookUp(who, name)) tweensOf(who.engine()).moveAxis(*o, 0, x, seconds);
 }
 
-void setKnifeOrder(const engine::Behaviour& who, int order, bool relative) {
+engine::SpriteRenderer* knifeSprite(const engine::Behaviour& who) {
   engine::Object* knife = lookUp(who, "knif");
-  auto* sprite = knife ? knife->get<engine::SpriteRenderer>() : nullptr;
-  if (!sprite) return;
-  sprite->order = relative ? sprite->order + order : order;
+  return knife ? knife->get<engine::SpriteRenderer>() : nullptr;
+}
+void setKnifeOrder(const engine::Behaviour& who, int order) {
+  if (auto* sprite = knifeSprite(who)) sprite->order = order;
+}
+void raiseKnifeOrder(const engine::Behaviour& who, int by) {
+  if (auto* sprite = knifeSprite(who)) sprite->order += by;
 }
 
 void play(const engine::Behaviour& who, const char* name) {
@@ -140,12 +144,12 @@ engine::Sequence Cutting_br::kf_potato() {
 
     // One Drag at most: a second would run every later stroke twice.
     if (engine::Object* knife = lookUp(*this, "knif"); knife && !knife->get<Drag>()) knife->add<Drag>();
-    setKnifeOrder(*this, s.order, true);
+    raiseKnifeOrder(*this, s.order);
 
     if (s.n == 4) {
       co_await engine::wait(0.5);
       moveX(*this, "potato", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder, false);
+      setKnifeOrder(*this, kClosingOrder);
       setSprite(childOf(*this, "potato_bl", 0), true);
       if (engine::Object* bowl = lookUp(*this, "bowl_potato"))
         tweensOf(engine()).moveLocalAxis(*bowl, 0, 10, 1);
@@ -155,7 +159,7 @@ engine::Sequence Cutting_br::kf_potato() {
       hideSlice(*this, "onion", 0);
       setSprite(childOf(*this, "onion_bl", 0), true);
       moveX(*this, "onion", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder, false);
+      setKnifeOrder(*this, kClosingOrder);
       moveX(*this, "bowl_onion", 13, 1);
       co_await engine::wait(0.5);
       tweensOf(engine()).startGroup("4");
@@ -164,7 +168,7 @@ engine::Sequence Cutting_br::kf_potato() {
       co_await engine::wait(0.5);
       setSprite(childOf(*this, "kira_bl", 6), true);
       moveX(*this, "kira", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder, false);
+      setKnifeOrder(*this, kClosingOrder);
       co_await engine::wait(0.5);
       moveX(*this, "bowl_kira", 13, 1);
       co_await engine::wait(0.5);
@@ -174,7 +178,7 @@ engine::Sequence Cutting_br::kf_potato() {
       co_await engine::wait(0.5);
       setSprite(childOf(*this, "tomato_bl", 0), true);
       moveX(*this, "tomato", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder, false);
+      setKnifeOrder(*this, kClosingOrder);
       co_await engine::wait(0.5);
       // Clear the board and line up the bowls.
       moveX(*this, "knif", 10, 1);

@@ -16,14 +16,12 @@ namespace {
 
 constexpr double kHandOverWait = 1.8;
 
-void showSprite(const engine::Behaviour& who, const char* name, const engine::SpriteRef& sprite) {
-  engine::Object* o = lookUp(who, name);
-  if (!o) return;
-  if (auto* r = o->get<engine::SpriteRenderer>())
+void showSprite(const engine::Behaviour& who, engine::Object& o, const engine::SpriteRef& sprite) {
+  if (auto* r = o.get<engine::SpriteRenderer>())
     r->sprite = sprite;
   else
     who.engine().log().warning(std::string(who.typeName()) + " of \"" + who.object().name() + "\": \"" +
-                               name + "\" has no SpriteRenderer");
+                               o.name() + "\" has no SpriteRenderer");
 }
 
 }  // namespace
@@ -39,9 +37,11 @@ void mixing_br::describe(engine::TypeBuilder<mixing_br>& t) {
 void mixing_br::update() { applyBackKey(engine()); }
 
 void mixing_br::Book_cover() {
-  if (SpriteButton* b = buttonOf(*this, "Menu book")) b->setEnabled(false);
-  showSprite(*this, "Menu book", Book);
-  showSprite(*this, "book_top", book_top);
+  if (engine::Object* cover = lookUp(*this, "Menu book")) {
+    if (SpriteButton* b = buttonOf(*this, "Menu book")) b->setEnabled(false);
+    showSprite(*this, *cover, Book);
+  }
+  if (engine::Object* top = lookUp(*this, "book_top")) showSprite(*this, *top, book_top);
 }
 
 void mixing_br::btn() { lightStove(*this); }

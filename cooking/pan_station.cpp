@@ -22,11 +22,13 @@ constexpr float kPanMoveAt = 1, kPanMoveFor = 1;
 
 void lightStove(engine::Behaviour& station) {
   engine::Tweens& tw = *station.engine().system<engine::Tweens>();
-  if (SpriteButton* knob = buttonOf(station, "b2")) knob->setEnabled(false);
+  if (engine::Object* knob = lookUp(station, "b2")) {
+    if (SpriteButton* button = buttonOf(station, "b2")) button->setEnabled(false);
+    tw.rotate(*knob, kKnobTurned, kKnobTurnFor);
+  }
   if (engine::Object* finger = lookUp(station, "finger")) {
     if (auto* hand = finger->get<engine::SpriteRenderer>()) hand->setEnabled(false);
   }
-  if (engine::Object* knob = lookUp(station, "b2")) tw.rotate(*knob, kKnobTurned, kKnobTurnFor);
   if (engine::Object* fire = lookUp(station, "fir")) {
     if (auto* flame = fire->get<engine::ParticleEmitter>()) flame->play();
   }

@@ -6,6 +6,7 @@
 
 #include "platform/core/copier.h"
 #include "platform/core/scene_builder.h"
+#include "platform/core/scene_path.h"
 
 namespace engine {
 
@@ -84,6 +85,10 @@ int Engine::buildIndexOf(std::string_view name) const {
 
 void Engine::loadScene(std::string_view name) {
   log_.record("scene-request", {{"scene", name}});
+  if (std::string why = name.empty() ? "" : whyOutsideScenes(settings_.scenesDir, name); !why.empty()) {
+    log_.warning("scene \"" + std::string(name) + "\" is refused: " + why + "; nothing is loaded");
+    return;
+  }
   if (!fs::exists(settings_.scenesDir + "/" + std::string(name) + ".json")) {
     log_.warning("scene \"" + std::string(name) + "\" does not exist; nothing is loaded");
     return;
@@ -101,6 +106,8 @@ void Engine::loadScene(int buildIndex) {
 }
 
 std::string Engine::openScene(std::string_view name) {
+  if (std::string why = name.empty() ? "" : whyOutsideScenes(settings_.scenesDir, name); !why.empty())
+    return "scene \"" + std::string(name) + "\" is refused: " + why;
   std::string path = settings_.scenesDir + "/" + std::string(name) + ".json";
   if (!fs::exists(path)) return "scene \"" + std::string(name) + "\" does not exist (no " + path + ")";
   return openSceneFile(path);

@@ -31,6 +31,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/pref_store.h"
+#include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_data.h"
 #include "platform/core/sequence.h"
@@ -58,6 +59,7 @@ class Engine {
   Input& input() { return input_; }
   Log& log() { return log_; }
   PrefStore& prefs() { return prefs_; }
+  Random& random() { return random_; }  // from settings().seed
 
   // Modules. A system is added once and found by its type.
   template <class S, class... Args>
@@ -175,6 +177,7 @@ class Engine {
   Input input_;
   Log log_;
   PrefStore prefs_;
+  Random random_{settings_.seed};
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<std::type_index> systemTypes_;
 

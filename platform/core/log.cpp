@@ -1,8 +1,24 @@
 #include "platform/core/log.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/utf8.h"
 
 namespace engine {
+
+namespace {
+
+// Texts come from files, addresses and names cut to length: whatever their
+// bytes, the trace stays valid JSON.
+void makeValid(nlohmann::json& j) {
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (!isValidUtf8(s)) j = escapeInvalidUtf8(s);
+  } else if (j.is_structured()) {
+    for (auto& item : j) makeValid(item);
+  }
+}
+
+}  // namespace
 
 void Log::info(std::string_view text) {
   if (echo_) std::fprintf(echo_, "%.*s\n", static_cast<int>(text.size()), text.data());
@@ -15,7 +31,13 @@ void Log::warning(std::string_view text) {
 }
 
 void Log::record(std::string event, nlohmann::json fields) {
-  events_.push_back({clock_.time(), clock_.frame(), std::move(event), std::move(fields)});
+  makeValid(fields);
+  TraceEvent e{clock_.time(), clock_.frame(), std::move(event), std::move(fields)};
+  if (!keep_) {
+    for (auto& sink : sinks_) sink(e);
+    return;
+  }
+  events_.push_back(std::move(e));
   for (auto& sink : sinks_) sink(events_.back());
 }
 

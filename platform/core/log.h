@@ -35,6 +35,9 @@ class Log {
   // Every event as it is recorded (the driver's --trace file, the console).
   void onEvent(std::function<void(const TraceEvent&)> sink) { sinks_.push_back(std::move(sink)); }
   void setEcho(std::FILE* stream) { echo_ = stream; }  // log lines also go here
+  // Off: events only go to the sinks (long soak runs, where the stored
+  // trace would be the only thing that grows).
+  void setKeepEvents(bool keep) { keep_ = keep; }
 
   static nlohmann::json toJson(const TraceEvent& e);
 
@@ -43,6 +46,7 @@ class Log {
   std::vector<TraceEvent> events_;
   std::vector<std::function<void(const TraceEvent&)>> sinks_;
   std::FILE* echo_ = stderr;
+  bool keep_ = true;
 };
 
 }  // namespace engine

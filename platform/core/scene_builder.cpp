@@ -7,6 +7,7 @@
 
 #include "platform/core/copier.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_path.h"
 
 namespace engine {
 
@@ -128,6 +129,8 @@ class Reader : public FieldVisitor {
     if (!j->is_string()) fail(object_, field(name), "expected a sprite file name");
     std::string path = j->get<std::string>();
     std::string file = path.substr(0, path.find('#'));
+    if (std::string why = whyOutsideScenes(engine_.settings().scenesDir, file); !why.empty())
+      fail(object_, field(name), why);
     if (!fs::exists(fs::path(engine_.settings().scenesDir) / file))
       fail(object_, field(name), "no sprite file \"" + file + "\" under " + engine_.settings().scenesDir);
     v.path = path;
@@ -217,7 +220,7 @@ std::string SceneBuilder::buildSceneFrom(const json& doc, const std::string& pat
     if (doc.contains("camera")) readCamera(doc["camera"], built);
     if (doc.contains("objects")) {
       if (!doc["objects"].is_array()) fail("", "objects", "expected a list of objects");
-      for (auto& o : doc["objects"]) built.push_back(buildObject(o, nullptr));
+      for (auto& o : doc["objects"]) built.push_back(buildObject(o, nullptr, 0));
     }
     if (doc.contains("groups")) readGroups(doc["groups"], data);
     fillFields();
@@ -236,7 +239,24 @@ std::string SceneBuilder::buildTemplates(const std::string& path,
   try {
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array())
       fail("", "templates", "expected {\"templates\": [objects...]}");
-    for (auto& o : doc["templates"]) built.push_back(buildObject(o, nullptr));
+    for (auto& o : doc["templates"])
+      if (o.is_object() && o.contains("name") && o["name"].is_string())
+        templateSpecs_.emplace(o["name"].get<std::string>(), &o);
+    // Each on its own, in file order; one placed by an earlier one is built already.
+    std::vector<std::string> order;
+    std::vector<std::unique_ptr<Object>> others;
+    for (auto& o : doc["templates"]) {
+      if (!o.is_object() || !o.contains("name") || !o["name"].is_string() ||
+          templateSpecs_[o["name"].get<std::string>()] != &o) {
+        others.push_back(buildObject(o, nullptr, 0));  // unnamed (an error) or a second of a name
+        continue;
+      }
+      std::string name = o["name"].get<std::string>();
+      templateNamed(name, name);
+      order.push_back(name);
+    }
+    for (auto& name : order) built.push_back(std::move(builtTemplates_[name]));
+    for (auto& o : others) built.push_back(std::move(o));
     fillFields();
   } catch (const SceneError& e) {
     return describe(path, e);
@@ -268,8 +288,51 @@ void SceneBuilder::readCamera(const json& spec, std::vector<std::unique_ptr<Obje
   roots.push_back(std::move(cam));
 }
 
-std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* parent) {
+namespace {
+
+int height(const Object& o) {
+  int h = 0;
+  for (auto& c : o.children()) h = std::max(h, height(*c));
+  return h + 1;
+}
+
+}  // namespace
+
+const Object* SceneBuilder::templateNamed(const std::string& name, const std::string& objectName) {
+  if (auto it = builtTemplates_.find(name); it != builtTemplates_.end()) return it->second.get();
+  auto spec = templateSpecs_.find(name);
+  if (spec == templateSpecs_.end()) return engine_.findTemplate(name);
+  if (auto at = std::find(templateChain_.begin(), templateChain_.end(), name); at != templateChain_.end()) {
+    std::string through;
+    for (auto k = at + 1; k != templateChain_.end(); ++k)
+      through += (through.empty() ? "" : " and \"") + *k + "\"";
+    fail(objectName, "template",
+         "template \"" + name + "\" includes itself" + (through.empty() ? "" : " through \"" + through));
+  }
+  if (templateChain_.size() >= static_cast<std::size_t>(kMaxObjectDepth))
+    fail(objectName, "template",
+         "templates place templates more than " + std::to_string(kMaxObjectDepth) + " deep");
+  // Built on its own, fields and all, before it is copied.
+  templateChain_.push_back(name);
+  std::vector<PendingFields> pending = std::move(pending_);
+  std::vector<Object*> built = std::move(built_);
+  pending_.clear();
+  built_.clear();
+  std::unique_ptr<Object> t = buildObject(*spec->second, nullptr, 0);
+  fillFields();
+  pending_ = std::move(pending);
+  built_ = std::move(built);
+  templateChain_.pop_back();
+  const Object* made = t.get();
+  builtTemplates_.emplace(name, std::move(t));
+  return made;
+}
+
+std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* parent, int depth) {
   if (!spec.is_object()) fail(parent ? parent->name() : "", "children", "an object must be a JSON object");
+  if (depth >= kMaxObjectDepth)
+    fail(parent ? parent->name() : "", "children",
+         "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   std::string name;
   if (auto it = spec.find("name"); it != spec.end()) {
     if (!it->is_string()) fail("", "name", "expected a text");
@@ -278,8 +341,12 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   std::unique_ptr<Object> o;
   if (auto it = spec.find("template"); it != spec.end()) {
     if (!it->is_string()) fail(name, "template", "expected a template name");
-    const Object* t = engine_.findTemplate(it->get<std::string>());
+    const Object* t = templateNamed(it->get<std::string>(), name);
     if (!t) fail(name, "template", "no resource template \"" + it->get<std::string>() + "\"");
+    if (depth + height(*t) > kMaxObjectDepth)
+      fail(name, "template",
+           "with template \"" + t->name() + "\" objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+               " levels");
     o = Copier(engine_).copy(*t);
     // The copy's own objects are found by name like any other.
     std::function<void(Object&)> note = [&](Object& x) {
@@ -328,7 +395,7 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   if (auto it = spec.find("components"); it != spec.end()) readComponents(*it, *o);
   if (auto it = spec.find("children"); it != spec.end()) {
     if (!it->is_array()) fail(name, "children", "expected a list");
-    for (auto& c : *it) o->children_.push_back(buildObject(c, o.get()));
+    for (auto& c : *it) o->children_.push_back(buildObject(c, o.get(), depth + 1));
   }
   return o;
 }

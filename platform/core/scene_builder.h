@@ -4,6 +4,7 @@
 // object and the field.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,11 @@ class SceneBuilder {
     std::string objectName;
   };
 
-  std::unique_ptr<Object> buildObject(const nlohmann::json& spec, Object* parent);
+  // depth: how many objects are above this one (the parent's depth + 1).
+  std::unique_ptr<Object> buildObject(const nlohmann::json& spec, Object* parent, int depth);
+  // A template by name: one of resources.json while it is being read (built
+  // on first use, so templates may place templates), else the engine's.
+  const Object* templateNamed(const std::string& name, const std::string& objectName);
   void readComponents(const nlohmann::json& list, Object& object);
   void readCamera(const nlohmann::json& spec, std::vector<std::unique_ptr<Object>>& roots);
   void readGroups(const nlohmann::json& spec, SceneData& data);
@@ -45,6 +50,16 @@ class SceneBuilder {
   Engine& engine_;
   std::vector<PendingFields> pending_;
   std::vector<Object*> built_;  // in tree order, for resolving references by name
+
+  // While resources.json is read: the specs by name, those built so far, and
+  // the chain being built (to name a cycle).
+  std::map<std::string, const nlohmann::json*, std::less<>> templateSpecs_;
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> builtTemplates_;
+  std::vector<std::string> templateChain_;
 };
+
+// Objects nest at most this deep in a scene file or a template: deeper is an
+// error, not a stack overflow.
+inline constexpr int kMaxObjectDepth = 256;
 
 }  // namespace engine

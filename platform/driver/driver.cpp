@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
+
+#include "platform/core/utf8.h"
+#include "platform/driver/fields.h"
 
 namespace engine {
 
@@ -10,21 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-const json& require(const json& request, const char* key) {
-  auto it = request.find(key);
-  if (it == request.end()) throw DriverError(std::string("missing field \"") + key + "\"");
-  return *it;
-}
-
-double number(const json& request, const char* key) {
-  const json& v = require(request, key);
-  if (!v.is_number()) throw DriverError(std::string("field \"") + key + "\" must be a number");
-  return v.get<double>();
-}
-
-double numberOr(const json& request, const char* key, double fallback) {
-  return request.contains(key) ? number(request, key) : fallback;
-}
+const json& require(const json& request, const char* key) { return requireField(request, key); }
 
 bool flagOr(const json& request, const char* key, bool fallback) {
   auto it = request.find(key);
@@ -66,6 +56,15 @@ constexpr PhaseName kPhases[] = {{"began", TouchPhase::Began},
 
 // Stepping commands give up after this much game time unless told otherwise.
 constexpr double kDefaultTimeout = 60;
+// How much of a refused line its error quotes.
+constexpr std::size_t kQuoteBytes = 80;
+constexpr std::int64_t kIntMin = INT32_MIN, kIntMax = INT32_MAX;
+
+// A line quoted in an error: invalid bytes escaped, cut on a character.
+std::string quote(std::string_view line) {
+  std::string text = escapeInvalidUtf8(line);
+  return std::string(cutUtf8(text, kQuoteBytes));
+}
 
 }  // namespace
 
@@ -90,13 +89,15 @@ void Driver::stamp(json& reply) const {
 
 json Driver::handle(std::string_view line) {
   json reply = {{"ok", true}};
-  json request = json::parse(line, nullptr, false);
   try {
-    if (request.is_discarded()) throw DriverError("not a JSON object: " + std::string(line.substr(0, 80)));
+    if (std::size_t valid = validUtf8Prefix(line); valid != line.size())
+      throw DriverError("not valid UTF-8 (byte " + std::to_string(valid) + "): " + quote(line));
+    json request = json::parse(line, nullptr, false);
+    if (request.is_discarded()) throw DriverError("not a JSON object: " + quote(line));
     if (!request.is_object()) throw DriverError("a command is a JSON object");
     std::string cmd = text(request, "cmd");
     auto it = commands_.find(cmd);
-    if (it == commands_.end()) throw DriverError("unknown command \"" + cmd + "\"");
+    if (it == commands_.end()) throw DriverError("unknown command \"" + std::string(cutUtf8(cmd, 80)) + "\"");
     it->second(request, reply);
   } catch (const DriverError& e) {
     reply = {{"ok", false}, {"error", e.what()}};
@@ -107,13 +108,19 @@ json Driver::handle(std::string_view line) {
   return reply;
 }
 
+std::string Driver::reply(std::string_view line) {
+  // A name or message a handler wrote may still hold invalid bytes: they are
+  // replaced rather than let the serialisation throw.
+  return handle(line).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
   // The game may quit by itself (the exit dialog's "no"): the process ends
   // then, after the reply of the command that led to it.
   while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    out << handle(line).dump() << "\n";
+    out << reply(line) << "\n";
     out.flush();
   }
   if (!quit_) engine_.quit();  // the input ended: leave as a quit would
@@ -123,15 +130,26 @@ int Driver::run(std::istream& in, std::ostream& out) {
 Vec2 Driver::toScreen(const json& point, const json& request) const {
   if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
     throw DriverError("a point is [x, y]");
-  Vec2 p{point[0].get<float>(), point[1].get<float>()};
+  return toScreen(point[0], point[1], "x", "y", request);
+}
+
+Vec2 Driver::toScreen(const json& x, const json& y, const char* xKey, const char* yKey,
+                      const json& request) const {
   std::string space = request.value("space", "world");
-  if (space == "screen") return p;
-  if (space != "world") throw DriverError("\"space\" must be \"world\" or \"screen\"");
-  return engine_.view().worldToScreen({p.x, p.y, 0});
+  if (space != "world" && space != "screen") throw DriverError("\"space\" must be \"world\" or \"screen\"");
+  // Far enough out for any use, near enough that float maths stays finite.
+  if (space == "screen") {
+    double sx = numberValue(x, xKey, -kMaxScreenOverhang, kScreenWidth + kMaxScreenOverhang);
+    double sy = numberValue(y, yKey, -kMaxScreenOverhang, kScreenHeight + kMaxScreenOverhang);
+    return {static_cast<float>(sx), static_cast<float>(sy)};
+  }
+  double wx = numberValue(x, xKey, -kMaxWorldCoordinate, kMaxWorldCoordinate);
+  double wy = numberValue(y, yKey, -kMaxWorldCoordinate, kMaxWorldCoordinate);
+  return engine_.view().worldToScreen({static_cast<float>(wx), static_cast<float>(wy), 0});
 }
 
 Vec2 Driver::readPoint(const json& request, const char* xKey, const char* yKey) const {
-  return toScreen(json{number(request, xKey), number(request, yKey)}, request);
+  return toScreen(require(request, xKey), require(request, yKey), xKey, yKey, request);
 }
 
 json Driver::describe(const Object& o) const {
@@ -167,19 +185,16 @@ json Driver::describe(const Object& o) const {
 void Driver::addBuiltins() {
   // ---- stepping
   addCommand("step", [this](const json& r, json&) {
-    double frames = numberOr(r, "frames", 1);
-    if (frames < 0 || frames != std::floor(frames))
-      throw DriverError("\"frames\" must be a whole number >= 0");
-    for (long i = 0; i < static_cast<long>(frames) && !engine_.quitRequested(); ++i) stepFrame();
+    std::int64_t frames = wholeField(r, "frames", 0, kMaxFrames, 1);
+    for (std::int64_t i = 0; i < frames && !engine_.quitRequested(); ++i) stepFrame();
   });
   addCommand("run", [this](const json& r, json&) {
-    double seconds = number(r, "seconds");
-    if (seconds < 0) throw DriverError("\"seconds\" must be >= 0");
+    double seconds = numberField(r, "seconds", 0, kMaxSeconds);
     double end = engine_.clock().time() + seconds;
     while (engine_.clock().time() < end - kTimeEpsilon && !engine_.quitRequested()) stepFrame();
   });
   addCommand("until", [this](const json& r, json&) {
-    double timeout = numberOr(r, "timeout", kDefaultTimeout);
+    double timeout = numberField(r, "timeout", 0, kMaxSeconds, kDefaultTimeout);
     double end = engine_.clock().time() + timeout;
     std::function<bool()> met;
     std::string what;
@@ -221,13 +236,12 @@ void Driver::addBuiltins() {
       throw DriverError("\"action\" must be down, move or up");
   });
   addCommand("touch", [this](const json& r, json&) {
-    const json& id = require(r, "id");
-    if (!id.is_number_integer()) throw DriverError("\"id\" must be a whole number");
+    int id = static_cast<int>(wholeField(r, "id", kIntMin, kIntMax));
     std::string phase = text(r, "phase");
     Vec2 p = readPoint(r, "x", "y");
     for (auto& [name, value] : kPhases)
       if (phase == name) {
-        engine_.input().setTouch(id.get<int>(), value, p);
+        engine_.input().setTouch(id, value, p);
         return;
       }
     throw DriverError("\"phase\" must be began, moved, stationary, ended or cancelled");
@@ -253,14 +267,11 @@ void Driver::addBuiltins() {
   addCommand("drag", [this](const json& r, json&) {
     Vec2 from = toScreen(require(r, "from"), r);
     Vec2 to = toScreen(require(r, "to"), r);
-    double frames = numberOr(r, "frames", 10);
-    if (frames < 1 || frames != std::floor(frames))
-      throw DriverError("\"frames\" must be a whole number >= 1");
+    std::int64_t n = wholeField(r, "frames", 1, kMaxFrames, 10);
     engine_.input().setPointer(true, from);
     stepFrame();
-    int n = static_cast<int>(frames);
-    for (int i = 1; i <= n; ++i) {
-      float k = static_cast<float>(i) / n;
+    for (std::int64_t i = 1; i <= n && !engine_.quitRequested(); ++i) {
+      float k = static_cast<float>(static_cast<double>(i) / static_cast<double>(n));
       engine_.input().movePointer({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
       stepFrame();
     }
@@ -307,10 +318,8 @@ void Driver::addBuiltins() {
     Object& o = namedObject(engine_, r);
     std::string op = text(r, "op");
     std::optional<int> arg;
-    if (r.contains("arg") && !r["arg"].is_null()) {
-      if (!r["arg"].is_number_integer()) throw DriverError("\"arg\" must be a whole number");
-      arg = r["arg"].get<int>();
-    }
+    if (r.contains("arg") && !r["arg"].is_null())
+      arg = static_cast<int>(wholeField(r, "arg", kIntMin, kIntMax));
     if (!o.offers(op)) {
       o.invoke(op, arg);  // writes the usual warning
       throw DriverError("object \"" + o.name() + "\" offers no operation \"" + op + "\"");
@@ -325,19 +334,16 @@ void Driver::addBuiltins() {
   });
   addCommand("setpref", [this](const json& r, json&) {
     std::string key = text(r, "key");
-    const json& v = require(r, "value");
-    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-      throw DriverError("\"value\" must be a 32-bit whole number");
-    engine_.prefs().set(key, v.get<int>());
+    int value = static_cast<int>(wholeField(r, "value", kIntMin, kIntMax));
+    engine_.prefs().set(key, value);
     if (!engine_.prefs().flush())
       throw DriverError("the value is kept, but could not be saved: " + engine_.prefs().lastError());
   });
   addCommand("trace", [this](const json& r, json& reply) {
-    double since = numberOr(r, "since", 0);
-    if (since < 0) throw DriverError("\"since\" must be >= 0");
+    std::int64_t since = wholeField(r, "since", 0, std::numeric_limits<std::int64_t>::max() / 2, 0);
     const auto& events = engine_.log().events();
     json lines = json::array();
-    for (std::size_t i = static_cast<std::size_t>(since); i < events.size(); ++i)
+    for (auto i = static_cast<std::size_t>(since); i < events.size(); ++i)
       lines.push_back(Log::toJson(events[i]));
     reply["lines"] = lines;
     reply["next"] = events.size();

@@ -34,18 +34,26 @@ class Driver {
   // Where "click" aims: an object's centre (its sprite's bounds when it has one).
   void setCentreFinder(std::function<Vec3(const Object&)> centre) { centre_ = std::move(centre); }
 
+  // One reply for any line, whatever its bytes.
   nlohmann::json handle(std::string_view line);
+  // The reply as one line of JSON text.
+  std::string reply(std::string_view line);
   // Reads lines until the input ends or a quit; the process exit code.
   int run(std::istream& in, std::ostream& out);
   bool quitting() const { return quit_; }
 
   // Helpers for commands of the game and of later modules.
   void stepFrame();
+  // Points in the request's "space", range-checked (docs/driver.md).
   Vec2 readPoint(const nlohmann::json& request, const char* xKey, const char* yKey) const;
   Vec2 toScreen(const nlohmann::json& point, const nlohmann::json& request) const;
+  Vec2 toScreen(const nlohmann::json& x, const nlohmann::json& y, const char* xKey, const char* yKey,
+                const nlohmann::json& request) const;
   nlohmann::json describe(const Object& o) const;
   static nlohmann::json vec(Vec3 v) { return {v.x, v.y, v.z}; }
   Engine& engine() { return engine_; }
+  // Where "click" would aim at the object, in world units.
+  Vec3 centreOf(const Object& o) const { return centre_(o); }
 
  private:
   void addBuiltins();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_path.h"
 #include "platform/media/wav_header.h"
 
 namespace engine {
@@ -15,9 +16,7 @@ namespace {
 std::string checkPath(const Engine& engine, std::string_view clip) {
   fs::path p(clip);
   if (clip.empty()) return "no clip named";
-  if (p.is_absolute()) return "\"" + std::string(clip) + "\" must be a path under the scenes folder";
-  for (auto& part : p)
-    if (part == "..") return "\"" + std::string(clip) + "\" must not leave the scenes folder";
+  if (std::string why = whyOutsideScenes(engine.settings().scenesDir, clip); !why.empty()) return why;
   if (!fs::is_regular_file(fs::path(engine.settings().scenesDir) / p))
     return "no sound file \"" + std::string(clip) + "\" under " + engine.settings().scenesDir;
   return {};

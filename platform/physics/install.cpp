@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/fields.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
@@ -16,12 +17,13 @@ namespace {
 
 using nlohmann::json;
 
+// Finite and within the world's range: Box2D asserts on rays it cannot represent.
 Vec2 readVec2(const json& r, const char* key) {
-  auto it = r.find(key);
-  if (it == r.end()) throw DriverError(std::string("missing field \"") + key + "\"");
-  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+  const json& v = requireField(r, key);
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
     throw DriverError(std::string("field \"") + key + "\" must be [x, y]");
-  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  return {static_cast<float>(numberValue(v[0], key, -kMaxWorldCoordinate, kMaxWorldCoordinate)),
+          static_cast<float>(numberValue(v[1], key, -kMaxWorldCoordinate, kMaxWorldCoordinate))};
 }
 
 LayerMask readLayers(const Engine& engine, const json& list) {
@@ -57,12 +59,8 @@ void installPhysicsCommands(Driver& driver) {
     Physics2D* physics = engine.system<Physics2D>();
     if (!physics) throw DriverError("no 2D physics in this engine");
     Vec2 origin = readVec2(r, "origin"), direction = readVec2(r, "direction");
-    float distance = 1e6f;
-    if (r.contains("distance")) {
-      if (!r["distance"].is_number() || r["distance"].get<float>() < 0)
-        throw DriverError("\"distance\" must be a number >= 0");
-      distance = r["distance"].get<float>();
-    }
+    auto distance =
+        static_cast<float>(numberField(r, "distance", 0, kMaxWorldCoordinate, kMaxWorldCoordinate));
     std::optional<LayerMask> mask;
     if (r.contains("layers")) mask = readLayers(engine, r["layers"]);
     auto hit = physics->raycast(origin, direction, distance, mask);

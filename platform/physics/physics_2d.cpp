@@ -613,7 +613,11 @@ std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 point, std::optional<La
 std::optional<RaycastHit2D> Physics2D::raycast(Vec2 origin, Vec2 direction, float distance,
                                                std::optional<LayerMask> mask) {
   float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-  if (!(len > 1e-9f) || !(distance >= 0)) return std::nullopt;
+  // Box2D asserts on points it cannot represent: no ray for them.
+  if (!(len > 1e-9f) || !std::isfinite(len) || !(distance >= 0)) return std::nullopt;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || std::fabs(origin.x) > 1e7f ||
+      std::fabs(origin.y) > 1e7f)
+    return std::nullopt;
   Vec2 d{direction.x / len, direction.y / len};
   distance = std::min(distance, 1e6f);
   World& w = world();
@@ -636,6 +640,7 @@ std::optional<RaycastHit2D> Physics2D::raycast(Vec2 origin, Vec2 direction, floa
   RayQuery q;
   q.filter = filter;
   b2Vec2 from = toB2(origin), to = from + distance * toB2(d);
+  if ((to - from).LengthSquared() <= 0) return std::nullopt;  // too short to leave the origin's float
   w.world.RayCast(&q, from, to);
   if (q.hit) q.hit->distance *= distance;  // the fraction of the length, as a distance
   return q.hit;

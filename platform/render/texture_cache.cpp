@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_path.h"
 #include "platform/sprites/sprite_size.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ constexpr std::size_t kBudgetBytes = 256u << 20;
 constexpr std::int64_t kKeepFrames = 120;
 // Larger rasters than this are drawn stretched instead.
 constexpr int kMaxSide = 4096;
+// A picture that takes longer than this to rasterise is not drawn again:
+// one slow file must not stall every frame.
+constexpr auto kRasterBudget = std::chrono::milliseconds(500);
 
 bool allOpaque(SDL_Surface* s) {
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -124,12 +129,27 @@ void TextureCache::fail(const std::string& file, const char* why) {
 }
 
 SDL_Surface* TextureCache::load(const std::string& file, int width, int height) {
+  if (std::string why = whyOutsideScenes(scenesDir_, file); !why.empty()) {
+    fail(file, why.c_str());
+    return nullptr;
+  }
   std::string path = scenesDir_ + "/" + file;
   SDL_Surface* s = nullptr;
   if (isSvg(file) && width > 0 && height > 0) {
     if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+      auto started = std::chrono::steady_clock::now();
       s = IMG_LoadSizedSVG_RW(rw, width, height);
       SDL_RWclose(rw);
+      auto took = std::chrono::steady_clock::now() - started;
+      if (s && took > kRasterBudget) {
+        SDL_FreeSurface(s);
+        refused_.insert(file);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        fail(file, ("it took " + std::to_string(ms) + " ms to rasterise, over the budget of " +
+                    std::to_string(kRasterBudget.count()) + " ms; it is drawn empty")
+                       .c_str());
+        return nullptr;
+      }
     }
   } else {
     s = IMG_Load(path.c_str());
@@ -147,7 +167,8 @@ SDL_Surface* TextureCache::load(const std::string& file, int width, int height) 
 TextureCache::Size TextureCache::naturalSize(const std::string& file) {
   if (auto it = sizes_.find(file); it != sizes_.end()) return it->second;
   // From the file's header: no need to rasterise a picture to learn its size.
-  SizeResult read = readSpriteSize(scenesDir_ + "/" + file);
+  std::string outside = whyOutsideScenes(scenesDir_, file);
+  SizeResult read = outside.empty() ? readSpriteSize(scenesDir_ + "/" + file) : SizeResult{{}, outside};
   Size size;
   if (read.ok())
     size = {static_cast<int>(std::lround(read.size.width)), static_cast<int>(std::lround(read.size.height))};
@@ -170,6 +191,7 @@ Texture TextureCache::upload(SDL_Surface* surface) {
 }
 
 const Texture* TextureCache::get(const std::string& file, int width, int height) {
+  if (refused_.count(file)) return nullptr;
   Size natural = naturalSize(file);
   if (natural.width <= 0 || natural.height <= 0) return nullptr;
   Key key{file, 0, 0};

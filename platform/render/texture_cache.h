@@ -89,8 +89,9 @@ class TextureCache {
   Log* log_;
   std::map<std::string, Size, std::less<>> sizes_;
   std::map<Key, Entry> textures_;
-  std::set<std::string, std::less<>> failed_;
+  std::set<std::string, std::less<>> failed_;    // warned about once
   std::set<std::string, std::less<>> rastered_;  // files with a raster made at some size
+  std::set<std::string, std::less<>> refused_;   // over the raster budget: never drawn
   std::int64_t frame_ = 0;
   std::size_t bytes_ = 0;
   float outputScale_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/services/services.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/utf8.h"
 #include "platform/services/address_check.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace {
 // Log lines stay one line and readable whatever an address holds.
 std::string printable(std::string_view text) {
   std::string out;
-  for (char c : text.substr(0, 200)) {
+  for (char c : cutUtf8(text, 200)) {
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
       static const char* hex = "0123456789abcdef";
@@ -113,7 +114,10 @@ std::string Services::address(std::string_view key) const {
   return {};
 }
 
-void Services::quitGame() { engine_.quit(); }
+void Services::quitGame() {
+  if (quitGuard_ && !quitGuard_()) return;
+  engine_.quit();
+}
 
 void Services::animate() {
   if (local_) local_->update();

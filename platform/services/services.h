@@ -53,6 +53,10 @@ class Services : public System {
 
   // Leaves the game: the application-quit calls, the preference save.
   void quitGame();
+  // Soak runs hold back the quits the game asks for, so that play goes on:
+  // the guard answers whether to quit.
+  using QuitGuard = std::function<bool()>;
+  void setQuitGuard(QuitGuard guard) { quitGuard_ = std::move(guard); }
 
   void animate() override;
   void sceneStarted() override;
@@ -65,6 +69,7 @@ class Services : public System {
   std::unique_ptr<AdService> other_;
   std::unique_ptr<Recorder> recorder_;
   UrlOpener opener_;
+  QuitGuard quitGuard_;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/core/log.h"
+#include "platform/core/scene_path.h"
+
 namespace engine {
 
 const SpriteCatalog::ImageEntry& SpriteCatalog::file(std::string_view path) {
@@ -9,9 +12,19 @@ const SpriteCatalog::ImageEntry& SpriteCatalog::file(std::string_view path) {
   if (it != images_.end()) return it->second;
   ImageEntry entry;
   entry.image.file = std::string(path);
-  SizeResult size = readSpriteSize((std::filesystem::path(dir_) / path).string());
+  std::string outside = whyOutsideScenes(dir_, path);
+  SizeResult size = outside.empty() ? readSpriteSize((std::filesystem::path(dir_) / path).string())
+                                    : SizeResult{{}, outside};
   entry.image.pixels = size.size;
-  entry.error = size.error;
+  if (size.refused) {
+    // Drawn empty: the scene still loads.
+    if (log_)
+      log_->warning("sprite \"" + std::string(path) + "\" is refused (" + size.error +
+                    "); it is drawn empty");
+    entry.refused = true;
+  } else {
+    entry.error = size.error;
+  }
   return images_.emplace(std::string(path), std::move(entry)).first->second;
 }
 
@@ -19,6 +32,7 @@ const SpriteImage* SpriteCatalog::image(std::string_view ref, std::string* error
   std::size_t hash = ref.find('#');
   if (hash == std::string_view::npos) {
     const ImageEntry& e = file(ref);
+    if (e.refused) return nullptr;
     if (e.error.empty()) return &e.image;
     if (error) *error = "sprite \"" + std::string(ref) + "\": " + e.error;
     return nullptr;
@@ -41,6 +55,8 @@ const SpriteCollection* SpriteCatalog::collection(std::string_view path, std::st
     std::string p(path);
     if (!p.ends_with(".json")) {
       entry.error = "\"" + p + "\" is not a collection file (.json)";
+    } else if (std::string outside = whyOutsideScenes(dir_, p); !outside.empty()) {
+      entry.error = outside;
     } else {
       auto made = std::make_unique<SpriteCollection>();
       entry.error = SpriteCollection::load(

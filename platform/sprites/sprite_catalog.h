@@ -13,9 +13,11 @@
 
 namespace engine {
 
+class Log;
+
 class SpriteCatalog {
  public:
-  explicit SpriteCatalog(std::string scenesDir) : dir_(std::move(scenesDir)) {}
+  explicit SpriteCatalog(std::string scenesDir, Log* log = nullptr) : dir_(std::move(scenesDir)), log_(log) {}
   SpriteCatalog(const SpriteCatalog&) = delete;
   SpriteCatalog& operator=(const SpriteCatalog&) = delete;
 
@@ -32,6 +34,7 @@ class SpriteCatalog {
   struct ImageEntry {
     SpriteImage image;
     std::string error;
+    bool refused = false;  // past the size limits: shows nothing, and is no error
   };
   struct CollectionEntry {
     std::unique_ptr<SpriteCollection> collection;
@@ -40,6 +43,7 @@ class SpriteCatalog {
   const ImageEntry& file(std::string_view path);
 
   std::string dir_;
+  Log* log_;
   std::map<std::string, ImageEntry, std::less<>> images_;  // std::map: entries never move
   std::map<std::string, CollectionEntry, std::less<>> collections_;
 };

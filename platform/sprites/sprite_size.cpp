@@ -13,6 +13,13 @@ namespace engine {
 namespace {
 
 SizeResult failed(std::string message) { return {{}, std::move(message)}; }
+SizeResult refused(std::string message) { return {{}, std::move(message), true}; }
+
+SizeResult withinLimits(PixelSize size) {
+  if (size.width > kMaxSpriteSide || size.height > kMaxSpriteSide)
+    return refused("larger than " + std::to_string(static_cast<int>(kMaxSpriteSide)) + " pixels a side");
+  return {size, {}};
+}
 
 bool endsWith(std::string_view s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
@@ -138,8 +145,8 @@ SizeResult svgSize(std::string_view s) {
       size = {vw, vh};
     }
   }
-  if (size.width <= 0 || size.height <= 0) return failed("the sprite has no area");
-  return {size, {}};
+  if (!(size.width > 0) || !(size.height > 0)) return failed("the sprite has no area");
+  return withinLimits(size);
 }
 
 SizeResult pngSize(std::string_view b) {
@@ -165,6 +172,13 @@ SizeResult readSpriteSize(const std::string& file) {
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return pngSize(bytes);
   }
+  // Only the start tag is needed, but the whole file is read: a huge one is refused first.
+  in.seekg(0, std::ios::end);
+  auto length = static_cast<std::streamoff>(in.tellg());
+  if (length < 0) return failed("cannot read the file");
+  if (static_cast<std::uint64_t>(length) > kMaxSvgBytes)
+    return refused("an SVG file over " + std::to_string(kMaxSvgBytes >> 20) + " MB");
+  in.seekg(0);
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return svgSize(bytes);
 }

@@ -15,8 +15,15 @@ struct PixelSize {
 struct SizeResult {
   PixelSize size;
   std::string error;  // empty when size is valid
+  // A readable picture past the limits below: it is drawn empty, with a
+  // warning, rather than failing the scene.
+  bool refused = false;
   bool ok() const { return error.empty(); }
 };
+
+// Larger SVG pictures cost too much memory or time to rasterise.
+inline constexpr float kMaxSpriteSide = 8192;
+inline constexpr std::size_t kMaxSvgBytes = 2u << 20;
 
 // Reads a .svg or .png file; any other extension is an error.
 SizeResult readSpriteSize(const std::string& file);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Sprites::Sprites(Engine& engine) : engine_(engine), catalog_(engine.settings().scenesDir) {}
+Sprites::Sprites(Engine& engine) : engine_(engine), catalog_(engine.settings().scenesDir, &engine.log()) {}
 
 void Sprites::join(SpriteAnimator& animator) {
   for (auto& a : animators_)

@@ -62,8 +62,10 @@ TEST_F(DragScene, FollowsWithTheGrabOffsetKeepsItsDepthAndGoesBackOnRelease) {
       else
         pointer(phase == std::string("began") ? "down" : phase == std::string("moved") ? "move" : "up", x, y);
     };
+    engine_->input().setCursorVisible(false);
     press("began", 1.25f, 1.75f);
     step();
+    EXPECT_TRUE(engine_->input().cursorVisible());
     EXPECT_TRUE(near(drag("Box").offset, {-0.25f, 0.25f, 9}));  // the pointer's point lies at the camera's z
     EXPECT_TRUE(near(drag("Box").pos, {1, 2, -1}));
     press("moved", -3.25f, 0.75f);
@@ -72,6 +74,7 @@ TEST_F(DragScene, FollowsWithTheGrabOffsetKeepsItsDepthAndGoesBackOnRelease) {
     press("moved", 4, -3);
     step();
     EXPECT_TRUE(near(object("Box").position(), {3.75f, -2.75f, -1}));
+    engine_->input().setCursorVisible(false);
     press("ended", 4, -3);
     step();
     EXPECT_TRUE(near(object("Box").position(), {1, 2, -1}));
@@ -168,6 +171,8 @@ TEST_F(DragScene, TheKnifeCutsOnlyStrictlyInsideAnArmedSlice) {
   folder_.writeFile("sounds/cut.wav", cooking_test::silentWav(0.2));
   folder_.writeFile("sounds/mc.wav", cooking_test::silentWav(0.2));
   open(knifeScene(false));
+  int moves = 0;
+  drag("knif").ActionMoveEvent.add([&] { ++moves; });
   // Onto the edge of potato5 (x 0.5, where the disarmed potato4 lies too), then just inside it.
   pointer("down", 3, 0);
   step();
@@ -178,7 +183,8 @@ TEST_F(DragScene, TheKnifeCutsOnlyStrictlyInsideAnArmedSlice) {
   step();
   EXPECT_EQ(game::GameManager1::Instance().cut, 1);
   EXPECT_TRUE(testing_support::hasLog(*engine_, "in pan"));
-  EXPECT_EQ(object("knif").get<game::Drag>(), nullptr);  // removed after the handler
+  EXPECT_EQ(object("knif").get<game::Drag>(), nullptr);  // removed after the handler,
+  EXPECT_EQ(moves, 2);                                   // whose move event still went out
   EXPECT_EQ(cooking_test::logCount(*engine_, "knife"), 2);
   // The knife no longer follows; the chop runs; without a board, kf warns.
   pointer("move", -5, 0);

@@ -177,6 +177,38 @@ TEST(PanContract, UtensilsWaitOutOfViewAndComeToRestWithinReachBesideThePan) {
     }
     // The spoon's line runs through the pan's box.
     EXPECT_TRUE(pan->contains({0.5f, -0.14f}));
+
+    // The pause button within reach, and the open panel in view.
+    auto pause = engine::spriteBounds(*e->find("Paused_Menu"));
+    ASSERT_TRUE(pause);
+    EXPECT_LT(pause->max.y, kBannerBottom);
+    EXPECT_LT(pause->max.x, kHalfWidth);
+    e->find("P_Bg")->setLocalScale({1, 1, 1});
+    auto panel = engine::spriteBounds(*e->find("P_Bg"));
+    ASSERT_TRUE(panel);
+    EXPECT_GT(panel->min.x, -kHalfWidth);
+    EXPECT_LT(panel->max.x, kHalfWidth);
+    EXPECT_GT(panel->min.y, -kHalfHeight);
+    EXPECT_LT(panel->max.y, kBannerBottom);
+  }
+}
+
+// A pour lasts 4.7 s: the next utensil is at rest after that and within 5 s
+// of the pour's start; the first one after the pan has arrived (2 s after btn).
+TEST(PanContract, EachGroupBringsItsUtensilJustAfterThePourThatStartedIt) {
+  for (const Station& s : stations()) {
+    SCOPED_TRACE(s.scene);
+    auto e = cooking_test::openGame(s.scene);
+    std::set<std::string> utensils{s.stir.spoon};
+    for (const game::PourRow& row : s.pours) utensils.insert(row.bowl);
+    for (const auto& g : e->sceneData().groups)
+      for (const auto& t : g.tweens) {
+        if (!utensils.count(t.target)) continue;
+        SCOPED_TRACE(t.target);
+        float restAt = t.delay + t.duration;
+        EXPECT_GT(restAt, g.id == "1" ? 2.f : 4.7f) << "group " << g.id;
+        EXPECT_LE(restAt, 5.f) << "group " << g.id;
+      }
   }
 }
 

@@ -183,4 +183,27 @@ TEST_F(Station, TheBackKeyLoadsTheSceneBelowOnceAHeldFrame) {
   }
 }
 
+TEST_F(Station, MissingPiecesAreWarnedOnceAndTheRestRuns) {
+  open("Mixing");
+  engine_->destroy(object("finger"));
+  engine_->destroy(object("fir"));
+  engine_->destroy(object("book_top"));
+  engine_->destroy(object("final"));
+  step();
+  click("b2");
+  click("Menu book");
+  run(2.5);
+  EXPECT_TRUE(near(object("pan").localPosition(), {0.096f, -0.654f, 0}));
+  EXPECT_EQ(object("Menu book").get<engine::SpriteRenderer>()->sprite.path, "art/book_open.svg");
+  bringNext();
+  click("next");
+  run(2);
+  EXPECT_EQ(engine_->sceneName(), "Loading_br");
+  EXPECT_EQ(warnings(),
+            (std::vector<std::string>{"mixing_br of \"Mixing\": no object \"finger\" in the scene",
+                                      "mixing_br of \"Mixing\": no object \"fir\" in the scene",
+                                      "mixing_br of \"Mixing\": no object \"book_top\" in the scene",
+                                      "mixing_br of \"Mixing\": no object \"final\" in the scene"}));
+}
+
 }  // namespace

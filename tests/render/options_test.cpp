@@ -44,3 +44,52 @@ TEST(WindowFlags, SizeFullScreenAndFrameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberFlags, OutOfRangeOrNotFiniteIsRefusedNamingTheFlag) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* flag;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"--dt", "nan"}, "--dt"},
+      {{"--dt", "inf"}, "--dt"},
+      {{"--dt", "1e-300"}, "--dt"},
+      {{"--dt", "0.00009"}, "--dt"},
+      {{"--dt", "1.5"}, "--dt"},
+      {{"--dt", "0.0001"}, ""},
+      {{"--dt", "1"}, ""},
+      {{"--seed", "1.5"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--seed", "4294967297"}, "--seed"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "nan"}, "--seed"},
+      {{"--seed", "4294967295"}, ""},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "-0.5"}, "--seconds"},
+      {{"--seconds", "0"}, ""},
+      {{"--monkey", "0"}, "--monkey"},
+      {{"--monkey", "nan"}, "--monkey"},
+      {{"--monkey", "120"}, "--monkey"},  // it needs --headless
+      {{"--headless", "--monkey", "120"}, ""},
+      {{"--headless", "--monkey", "120", "--driver"}, "--monkey"},
+      {{"--window", "1e300x600"}, "--window"},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string err = parse(c.args, o);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + (c.args.size() > 2 ? " " + c.args[2] : ""));
+    if (*c.flag)
+      EXPECT_EQ(err.rfind(c.flag, 0), 0u) << err;
+    else
+      EXPECT_EQ(err, "");
+  }
+  app::Options o;
+  ASSERT_EQ(parse({"--seed", "4294967295", "--dt", "0.0001"}, o), "");
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.dt, 0.0001);
+}
+
+}  // namespace

@@ -75,8 +75,8 @@ inline json uiScene() {
             {{"name", "Canvas"},
              {"components", {{{"type", "Canvas"}}}},
              {"children",
-              {button("Play", {0, 0}, 7, true, {label}), button("Locked", {400, 0}, 9, false), panel,
-               volume}}}}}};
+              {button("Play", {0, 0}, 7, true, json::array({label})), button("Locked", {400, 0}, 9, false),
+               panel, volume}}}}}};
 }
 
 class UiTest : public ::testing::Test {

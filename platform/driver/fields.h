@@ -1,0 +1,31 @@
+// Reading the fields of a driver command. Every number is checked to be
+// finite and within its documented range before it is used, and a refusal
+// (a DriverError) names the field.
+#pragma once
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The documented ranges (docs/driver.md).
+inline constexpr std::int64_t kMaxFrames = 10'000'000;  // step, drag
+inline constexpr double kMaxSeconds = 1e6;              // run, until's timeout
+inline constexpr double kMaxWorldCoordinate = 1e6;      // world units either way
+inline constexpr double kMaxScreenOverhang = 1e6;       // pixels past the screen's edges
+
+const nlohmann::json& requireField(const nlohmann::json& request, const char* key);
+
+// A number in [min, max]; the fallback when the field is absent.
+double numberField(const nlohmann::json& request, const char* key, double min, double max);
+double numberField(const nlohmann::json& request, const char* key, double min, double max, double fallback);
+double numberValue(const nlohmann::json& value, const char* key, double min, double max);
+
+// A whole number in [min, max] (2.0 counts; 2.5 and 1e300 do not).
+std::int64_t wholeField(const nlohmann::json& request, const char* key, std::int64_t min, std::int64_t max);
+std::int64_t wholeField(const nlohmann::json& request, const char* key, std::int64_t min, std::int64_t max,
+                        std::int64_t fallback);
+std::int64_t wholeValue(const nlohmann::json& value, const char* key, std::int64_t min, std::int64_t max);
+
+}  // namespace engine
