@@ -163,7 +163,10 @@ void TakeScreenshot::shoot() {
     return;
   }
   index = number;
-  prefs().set(kIndexKey, index);  // saved at the end of this frame, so a crash loses no count
+  // The count goes to disk with the shot (the store may write behind the
+  // frame), so a crash or a kill right after it loses neither.
+  prefs().set(kIndexKey, index);
+  prefs().flush();
   warn("Screenshot saved: " + customPath + " --- " + imageName + std::to_string(index));
 }
 
