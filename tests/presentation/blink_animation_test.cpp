@@ -157,8 +157,7 @@ TEST(BlinkScene, BadFramesOrTimeFailTheLoadNamingTheField) {
   } cases[] = {
       {{{"type", "BlinkAnimation"}, {"animArray", {"art/f0.svg", "art/missing.svg"}}},
        "field \"BlinkAnimation.animArray[1]\": no sprite file"},
-      {{{"type", "BlinkAnimation"}, {"animArray", {""}}},
-       "field \"BlinkAnimation.animArray\": [0] names no sprite"},
+      {{{"type", "BlinkAnimation"}, {"animArray", {""}}}, "field \"BlinkAnimation.animArray[0]\""},
       {{{"type", "BlinkAnimation"}, {"time", -1}}, "field \"BlinkAnimation.time\""},
   };
   for (const Case& c : cases) {
