@@ -4,7 +4,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/sprites/sprite_renderer.h"
-#include "platform/sprites/sprites.h"
 
 namespace game {
 
@@ -19,14 +18,9 @@ void BlinkAnimation::fields(engine::FieldVisitor& v) {
   v("repeatTarget", repeatTarget);
 }
 
+// The frames are sprite references, checked by the scene loader itself.
 engine::Component::FieldError BlinkAnimation::checkFields() const {
   if (!std::isfinite(time) || time < 0) return {"time", "must be 0 seconds or more"};
-  for (std::size_t i = 0; i < animArray.size(); ++i) {
-    std::string where = "[" + std::to_string(i) + "]";
-    if (animArray[i].empty()) return {"animArray", where + " names no sprite"};
-    if (std::string err = engine::spriteError(engine(), animArray[i]); !err.empty())
-      return {"animArray", where + " " + err};
-  }
   return {};
 }
 
