@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -151,7 +152,11 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
     const engine::Letterbox& box = window.renderer().letterbox();
     return engine::ScreenSize{box.width, box.height};
   });
-  engine::installMixerAudio(engine);
+  // Rasters of the art kept beside the store, so the next start copies them.
+  window.renderer().textures().setDiskCache(
+      (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string());
+  // The first frame need not wait for the audio device.
+  engine::installMixerAudio(engine, engine::MixerAudio::Opening::InBackground);
   if (auto* services = engine.system<engine::Services>())
     services->setUrlOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
   if (driven) {

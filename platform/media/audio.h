@@ -23,6 +23,10 @@ class Audio : public System {
   void setBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
   AudioBackend* backend() const { return backend_.get(); }
 
+  void animate() override {
+    if (backend_) backend_->update();
+  }
+
   // A clip is a WAV file path relative to the scenes folder ("sounds/pop.wav").
   std::string filePath(std::string_view clip) const;
   // The message for a clip a scene file may not name, or empty.

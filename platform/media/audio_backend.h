@@ -20,6 +20,8 @@ class AudioBackend {
   virtual void stop(const AudioSource& source) = 0;
   // A sound over the top of anything the source plays; it runs to its end.
   virtual void playOneShot(const AudioSource& source, const std::string& file, float volume) = 0;
+  // Once a frame, for a backend whose device comes up while the game runs.
+  virtual void update() {}
 };
 
 }  // namespace engine

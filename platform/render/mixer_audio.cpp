@@ -28,22 +28,64 @@ int mixVolume(float volume) {
 
 }  // namespace
 
-MixerAudio::MixerAudio(Log& log) : log_(log) {
-  std::string why;
+MixerAudio::MixerAudio(Log& log, Opening opening) : log_(log) {
+  if (opening == Opening::Now) {
+    std::string why;
+    bool ok = openDevice(why);
+    opened(ok, why);
+    return;
+  }
+  opener_ = std::thread([this] {
+    openerOk_ = openDevice(openerWhy_);
+    openerDone_.store(true, std::memory_order_release);
+  });
+}
+
+bool MixerAudio::openDevice(std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
-  } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    return false;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  } else {
-    open_ = true;
-    Mix_AllocateChannels(kChannels);
-    owners_.assign(kChannels, nullptr);
+    return false;
   }
-  if (!open_) log_.info("audio: no audio device (" + why + "); the game goes on without sound");
+  return true;
+}
+
+void MixerAudio::opened(bool ok, const std::string& why) {
+  open_ = ok;
+  if (!open_) {
+    log_.info("audio: no audio device (" + why + "); the game goes on without sound");
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  owners_.assign(kChannels, nullptr);
+}
+
+bool MixerAudio::ready() {
+  if (!opener_.joinable()) return true;
+  if (!openerDone_.load(std::memory_order_acquire)) return false;
+  opener_.join();
+  opened(openerOk_, openerWhy_);
+  std::vector<Request> waiting;
+  waiting.swap(waiting_);
+  for (const Request& r : waiting) {
+    if (r.kind == Request::OneShot) {
+      if (open_) start(nullptr, r.file, r.volume, 0);
+    } else {
+      play(*r.source, r.file, r.kind == Request::Loop);
+    }
+  }
+  return true;
 }
 
 MixerAudio::~MixerAudio() {
+  if (opener_.joinable()) {
+    opener_.join();
+    opened(openerOk_, openerWhy_);
+  }
   if (!open_) return;
   Mix_HaltChannel(-1);
   for (auto& [file, c] : chunks_)
@@ -82,6 +124,12 @@ int MixerAudio::start(const AudioSource* owner, const std::string& file, float v
 }
 
 void MixerAudio::play(const AudioSource& source, const std::string& file, bool loop) {
+  if (!ready()) {
+    std::erase_if(waiting_,
+                  [&](const Request& r) { return r.source == &source && r.kind != Request::OneShot; });
+    waiting_.push_back({loop ? Request::Loop : Request::Play, &source, file, 0});
+    return;
+  }
   if (!open_) return;
   stop(source);
   int channel = start(&source, file, source.volume, loop ? -1 : 0);
@@ -89,6 +137,10 @@ void MixerAudio::play(const AudioSource& source, const std::string& file, bool l
 }
 
 void MixerAudio::stop(const AudioSource& source) {
+  if (!ready()) {
+    std::erase_if(waiting_, [&](const Request& r) { return r.source == &source; });  // one-shots have none
+    return;
+  }
   if (!open_) return;
   auto it = channels_.find(&source);
   if (it == channels_.end()) return;
@@ -102,14 +154,19 @@ void MixerAudio::stop(const AudioSource& source) {
 }
 
 void MixerAudio::playOneShot(const AudioSource&, const std::string& file, float volume) {
+  if (!ready()) {
+    waiting_.push_back({Request::OneShot, nullptr, file, volume});
+    return;
+  }
   if (!open_) return;
   start(nullptr, file, volume, 0);
 }
 
 std::size_t MixerAudio::heldSounds() { return heldChunks(); }
 
-void installMixerAudio(Engine& engine) {
-  if (Audio* audio = engine.system<Audio>()) audio->setBackend(std::make_unique<MixerAudio>(engine.log()));
+void installMixerAudio(Engine& engine, MixerAudio::Opening opening) {
+  if (Audio* audio = engine.system<Audio>())
+    audio->setBackend(std::make_unique<MixerAudio>(engine.log(), opening));
 }
 
 }  // namespace engine

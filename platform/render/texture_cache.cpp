@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_path.h"
+#include "platform/render/raster_file.h"
 #include "platform/sprites/sprite_size.h"
 
 namespace engine {
@@ -128,32 +130,59 @@ void TextureCache::fail(const std::string& file, const char* why) {
   if (failed_.insert(file).second && log_) log_->warning("render: cannot draw \"" + file + "\": " + why);
 }
 
+SDL_Surface* TextureCache::rasterise(const std::string& file, const std::string& svg, int width, int height) {
+  SDL_Surface* s = nullptr;
+  auto started = std::chrono::steady_clock::now();
+  if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+    s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+  }
+  if (!s) {
+    fail(file, IMG_GetError());
+    return nullptr;
+  }
+  auto took = std::chrono::steady_clock::now() - started;
+  if (took > kRasterBudget) {
+    SDL_FreeSurface(s);
+    refused_.insert(file);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    fail(file, ("it took " + std::to_string(ms) + " ms to rasterise, over the budget of " +
+                std::to_string(kRasterBudget.count()) + " ms; it is drawn empty")
+                   .c_str());
+    return nullptr;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (!argb) fail(file, SDL_GetError());
+  return argb;
+}
+
 SDL_Surface* TextureCache::load(const std::string& file, int width, int height) {
   if (std::string why = whyOutsideScenes(scenesDir_, file); !why.empty()) {
     fail(file, why.c_str());
     return nullptr;
   }
   std::string path = scenesDir_ + "/" + file;
-  SDL_Surface* s = nullptr;
   if (isSvg(file) && width > 0 && height > 0) {
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      auto started = std::chrono::steady_clock::now();
-      s = IMG_LoadSizedSVG_RW(rw, width, height);
-      SDL_RWclose(rw);
-      auto took = std::chrono::steady_clock::now() - started;
-      if (s && took > kRasterBudget) {
-        SDL_FreeSurface(s);
-        refused_.insert(file);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-        fail(file, ("it took " + std::to_string(ms) + " ms to rasterise, over the budget of " +
-                    std::to_string(kRasterBudget.count()) + " ms; it is drawn empty")
-                       .c_str());
-        return nullptr;
-      }
+    std::optional<std::string> svg = readWhole(path);
+    if (!svg) {
+      fail(file, "cannot read the file");
+      return nullptr;
     }
-  } else {
-    s = IMG_Load(path.c_str());
+    if (diskCache_.empty()) return rasterise(file, *svg, width, height);
+    std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
+    RasterRead read = readRaster(entry, width, height);
+    if (read.surface) {
+      ++diskStats_.hits;
+      return read.surface;
+    }
+    SDL_Surface* s = rasterise(file, *svg, width, height);
+    if (!s) return nullptr;
+    ++(read.found ? diskStats_.rebuilt : diskStats_.made);
+    writeRaster(diskCache_, entry, s);
+    return s;
   }
+  SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     fail(file, IMG_GetError());
     return nullptr;

@@ -50,6 +50,15 @@ class TextureCache {
   // tweened scale does not rasterise every frame.
   const Texture* get(const std::string& file, int width, int height);
 
+  // Keeps SVG rasters in this folder too, by the file's content and the
+  // size, so that the next run copies them instead of rasterising; an
+  // entry that does not check out is made again. Empty: memory only.
+  void setDiskCache(std::string folder) { diskCache_ = std::move(folder); }
+  struct DiskStats {
+    int hits = 0, made = 0, rebuilt = 0;  // rebuilt: a bad entry was found and replaced
+  };
+  const DiskStats& diskStats() const { return diskStats_; }
+
   // A fresh raster of the file at exactly width x height (ARGB8888), for
   // code that changes pixels; the caller frees it. Null when unreadable.
   SDL_Surface* loadSurface(const std::string& file, int width, int height) {
@@ -81,6 +90,7 @@ class TextureCache {
   using Key = std::tuple<std::string, int, int>;
   bool isSvg(const std::string& file) const;
   SDL_Surface* load(const std::string& file, int width, int height);
+  SDL_Surface* rasterise(const std::string& file, const std::string& svg, int width, int height);
   void fail(const std::string& file, const char* why);
   Texture upload(SDL_Surface* surface);
 
@@ -95,6 +105,8 @@ class TextureCache {
   std::int64_t frame_ = 0;
   std::size_t bytes_ = 0;
   float outputScale_ = 1;
+  std::string diskCache_;
+  DiskStats diskStats_;
 };
 
 }  // namespace engine

@@ -2,8 +2,16 @@
 
 #include <SDL.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/canvas.h"
@@ -11,6 +19,30 @@
 namespace engine {
 
 namespace {
+
+// Milliseconds since the process began: from the kernel's start time where
+// it says (in clock ticks), else since this library was loaded.
+const auto kLoaded = std::chrono::steady_clock::now();
+
+double msSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  timespec boot{};
+  long ticks = sysconf(_SC_CLK_TCK);
+  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Field 22 of the file is the start time; the fields after ")" begin at 3.
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long start = 0;
+    if (fields >> start)
+      return (static_cast<double>(boot.tv_sec) + boot.tv_nsec / 1e9 - static_cast<double>(start) / ticks) *
+             1000;
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoaded).count();
+}
 
 bool isPhone() {
   const char* platform = SDL_GetPlatform();
@@ -108,7 +140,7 @@ void GameWindow::runFrame(double gameDelta, double realDelta) {
   input_.syncCursor();
   frameTime_ = frameTime_ == 0 ? realDelta : frameTime_ * 0.9 + realDelta * 0.1;
   drawFrame();
-  SDL_RenderPresent(sdlRenderer_);
+  present();
   // Without vsync (a driver, or a display that has none) hold the pace at
   // about 60 frames a second, unless a driver sets the pace.
   if (!vsynced_ && settings_.vsync) {
@@ -118,16 +150,25 @@ void GameWindow::runFrame(double gameDelta, double realDelta) {
   }
 }
 
+void GameWindow::present() {
+  SDL_RenderPresent(sdlRenderer_);
+  if (presented_) return;
+  presented_ = true;
+  // On the error stream, not in the trace: start-up tests read it.
+  std::fprintf(stderr, "biryani: first frame presented %.0f ms after the process started\n",
+               msSinceProcessStart());
+}
+
 void GameWindow::redraw() {
   drawFrame();
-  SDL_RenderPresent(sdlRenderer_);
+  present();
 }
 
 std::string GameWindow::screenshot(const std::string& path, int& width, int& height) {
   drawFrame();
   SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
   std::string err = saveRendererPng(sdlRenderer_, path);
-  SDL_RenderPresent(sdlRenderer_);
+  present();
   return err;
 }
 

@@ -54,6 +54,7 @@ class GameWindow {
 
  private:
   void drawFrame();
+  void present();  // notes the first one
 
   Engine& engine_;
   WindowSettings settings_;
@@ -66,6 +67,7 @@ class GameWindow {
   bool vsynced_ = false;
   unsigned long long lastCounter_ = 0;
   double frameTime_ = 0;  // smoothed, for --fps
+  bool presented_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/sprites/sprite_base.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout_inputs.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 
@@ -40,6 +42,7 @@ Object* EventSystem::pressTargetAt(Vec2 screen) const { return hitAt(screen).obj
 
 void EventSystem::sceneStarted() {
   cancel();
+  laidOut_.clear();
   layout();
 }
 
@@ -65,10 +68,25 @@ void EventSystem::layout() {
   // The UI lives under canvases on root objects, so the rest of the scene
   // (often most of it) is not walked every frame.
   View view = engine_.view();
+  for (LaidOut& l : laidOut_) l.seen = false;
   for (std::size_t i = 0; i < engine_.roots().size(); ++i) {
     Object& root = *engine_.roots()[i];
-    if (root.alive() && root.activeInHierarchy() && root.get<Canvas>()) layoutTree(root, view);
+    if (!root.alive() || !root.activeInHierarchy() || !root.get<Canvas>()) continue;
+    if (LaidOut* mark = needsLayout(root, view)) {
+      layoutTree(root, view);
+      // What it reads now, the parts it moved included, is the new mark.
+      readLayoutInputs(root, view, mark->inputs);
+    }
   }
+  std::erase_if(laidOut_, [](const LaidOut& l) { return !l.seen; });
+}
+
+EventSystem::LaidOut* EventSystem::needsLayout(const Object& root, const View& view) {
+  readLayoutInputs(root, view, reading_);
+  auto it = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const LaidOut& l) { return l.root == &root; });
+  if (it == laidOut_.end()) it = laidOut_.insert(laidOut_.end(), LaidOut{&root, {}, false});
+  it->seen = true;
+  return it->inputs == reading_ ? nullptr : &*it;
 }
 
 void EventSystem::input() {

@@ -27,7 +27,9 @@
 // handled twice; a touch press claims the pointer flag all the same.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -39,6 +41,7 @@ class Engine;
 class Button;
 class Slider;
 class ScrollView;
+struct View;
 
 class EventSystem : public System {
  public:
@@ -85,7 +88,17 @@ class EventSystem : public System {
   void readTouches();
   void layout();  // canvases follow the camera; scroll views and sliders place their parts
 
+  // What each canvas was last laid out from (see layout_inputs.h).
+  struct LaidOut {
+    const Object* root = nullptr;
+    std::vector<std::uint32_t> inputs;
+    bool seen = false;
+  };
+  LaidOut* needsLayout(const Object& root, const View& view);  // null when nothing changed
+
   Engine& engine_;
+  std::vector<LaidOut> laidOut_;
+  std::vector<std::uint32_t> reading_;
   Ref<Object> selected_;
   std::optional<Press> press_;
 };
