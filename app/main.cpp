@@ -30,6 +30,10 @@
 #include "platform/render/window.h"
 #include "platform/services/services.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web.h"
+#endif
+
 namespace {
 
 // SDL's per-user folder for the store, unless --prefs names a file.
@@ -133,7 +137,8 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
   return 0;
 }
 
-int runWindowed(engine::Engine& engine, const app::Options& options) {
+int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& options) {
+  engine::Engine& engine = *game;
   bool driven = options.driver || !options.script.empty();
   engine::WindowSettings settings;
   settings.width = options.windowWidth;
@@ -141,7 +146,11 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
   settings.fullscreen = options.fullscreen;
   settings.showFrameTime = options.showFrameTime;
   settings.vsync = !driven;
-  engine::GameWindow window(engine, settings);
+#ifdef __EMSCRIPTEN__
+  settings.vsync = false;  // the browser paces the frames; waiting would stall the page
+#endif
+  auto owned = std::make_unique<engine::GameWindow>(engine, settings);
+  engine::GameWindow& window = *owned;
   if (!window.error().empty()) {
     std::fprintf(stderr, "biryani: %s\n", window.error().c_str());
     return 1;
@@ -152,6 +161,14 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
     const engine::Letterbox& box = window.renderer().letterbox();
     return engine::ScreenSize{box.width, box.height};
   });
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to open the device on; it opens at the first tap anyway.
+  engine::installMixerAudio(engine);
+  if (!driven) {
+    app::runInPage(std::move(game), std::move(owned));
+    return 0;
+  }
+#else
   // Rasters of the art kept beside the store, so the next start copies them.
   window.renderer().textures().setDiskCache(
       (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string());
@@ -159,6 +176,7 @@ int runWindowed(engine::Engine& engine, const app::Options& options) {
   engine::installMixerAudio(engine, engine::MixerAudio::Opening::InBackground);
   if (auto* services = engine.system<engine::Services>())
     services->setUrlOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+#endif
   if (driven) {
     if (options.script.empty()) {
       engine::LineReader lines(std::cin);
@@ -205,22 +223,26 @@ int main(int argc, char** argv) {
   settings.scenesDir = options.scenesDir;
   settings.fixedDelta = options.dt;
   settings.seed = options.seed;
-  engine::Engine engine(settings);
+  // On the heap: in a web page the engine outlives main.
+  auto game = std::make_unique<engine::Engine>(settings);
+  engine::Engine& engine = *game;
   engine::PlatformOptions platformOptions;
   platformOptions.rewardedOutcome = options.rewarded.c_str();
   engine::installPlatform(engine, platformOptions);
   game::registerGame(engine);
+#ifdef __EMSCRIPTEN__
+  app::connectToPage(engine);
+#endif
 
-  std::ofstream traceFile;
   if (!options.trace.empty()) {
-    traceFile.open(options.trace, std::ios::app);
-    if (!traceFile) {
+    auto traceFile = std::make_shared<std::ofstream>(options.trace, std::ios::app);
+    if (!*traceFile) {
       std::fprintf(stderr, "biryani: cannot write trace file %s\n", options.trace.c_str());
       return 2;
     }
-    engine.log().onEvent([&traceFile](const engine::TraceEvent& e) {
-      traceFile << engine::Log::toJson(e).dump() << "\n";
-      traceFile.flush();
+    engine.log().onEvent([traceFile](const engine::TraceEvent& e) {
+      *traceFile << engine::Log::toJson(e).dump() << "\n";
+      traceFile->flush();
     });
   }
 
@@ -245,5 +267,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.monkey > 0) return runMonkey(engine, options, prefsPath);
-  return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
+  return options.headless ? runHeadless(engine, options) : runWindowed(game, options);
 }

@@ -79,6 +79,7 @@ void GameManager::observe(engine::FieldVisitor& v) {
 }
 
 void GameManager::start() {
+  if (!PenCapacity) warn("GameManager: no pen slider (PenCapacity): nothing can be drawn");
   showPencil(false);
   waterTap = refs(findWithTag("Interactive"));
   if (waterTap.empty()) warn("GameManager: no tap tagged \"Interactive\" in the level");

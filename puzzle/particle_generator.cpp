@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/sprites/sprite_renderer.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void ParticleGenerator::fields(engine::FieldVisitor& v) {
   v("particlesState", state, DynamicParticle::kStateNames);
   particlesState = static_cast<DynamicParticle::STATES>(state);
   v("particlesParent", particlesParent);
+  v("particleSprite", particleSprite);
 }
 
 void ParticleGenerator::observe(engine::FieldVisitor& v) {
@@ -46,6 +48,8 @@ void ParticleGenerator::update() {
     drop->particleLifeTime = PARTICLE_LIFETIME;
     drop->SetState(particlesState);
   }
+  if (!particleSprite.empty())
+    if (auto* look = particle->get<engine::SpriteRenderer>()) look->sprite = particleSprite;
   engine::Vec3 tap = object().position();
   float x = tap.x + jitter();
   float y = tap.y + jitter();

@@ -22,6 +22,8 @@ class ParticleGenerator : public engine::Behaviour {
   engine::Vec3 particleForce;  // x and y only
   DynamicParticle::STATES particlesState = DynamicParticle::WATER;
   engine::ObjectRef particlesParent;
+  // The look of this tap's drops (lava, say); empty keeps the template's.
+  engine::SpriteRef particleSprite;
 
   static void describe(engine::TypeBuilder<ParticleGenerator>& t) {
     t.op("TapClose", &ParticleGenerator::TapClose);

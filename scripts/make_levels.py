@@ -169,15 +169,15 @@ def camera():
         {"type": "TakeScreenshot"}], "children": emitters}
 
 
-def hud():
+def hud(ink="#5a3a20"):
     stars = [ui("HudStar%d" % i, (300 + 70 * i, -385), (64, 64), image("art/puzzle/star_full.svg"))
              for i in (1, 2, 3)]
     bar = ui("PenBar", (-60, -385), (480, 48), image("art/puzzle/pen_bar.svg"),
              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "interactable": False, "fill": "PenFill"},
              children=[ui("PenFill", (0, 0), (480, 48), image("art/puzzle/pen_fill.svg"))])
-    caption = ui("LevelCaption", (-720, -385), (360, 80), text("L e v e l  ", 52, "#5a3a20"),
+    caption = ui("LevelCaption", (-720, -385), (360, 80), text("L e v e l  ", 52, ink),
                  {"type": "LevelTextSet"})
-    percent = ui("PenPercent", (270, -385), (150, 60), text("100 %", 44, "#5a3a20"))
+    percent = ui("PenPercent", (270, -385), (150, 60), text("100 %", 44, ink))
     buttons = [icon_button("HintButton", (-470, -385), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}]),
                icon_button("MenuButton", (620, -385), "art/puzzle/btn_menu.svg", "Play",
                            more=[{"type": "PuzzleBackKey", "operation": "Play"}]),
@@ -220,7 +220,8 @@ def tap(i, x, y, fx, fy, state="WATER"):
         {"type": "SpriteRenderer", "sprite": "art/puzzle/tap_%s.svg" % ("lava" if lava else "water"),
          "order": 7, "pivot": [0.75, 0.08]},
         {"type": "ParticleGenerator", "enabled": False, "PARTICLE_LIFETIME": 3, "particleForce": [fx, fy, 0],
-         "particlesState": state, "particlesParent": "Particles"},
+         "particlesState": state, "particlesParent": "Particles",
+         "particleSprite": "art/puzzle/drop_%s.svg" % ("lava" if lava else "water")},
         {"type": "AudioSource", "clip": "sounds/puzzle_%s.wav" % ("lava" if lava else "water"), "loop": True}]}
 
 
@@ -270,7 +271,7 @@ def level(n, spec):
         objects.append(tap(k + 1, *t))
     for k, points in enumerate(spec.get("hints", [])):
         objects.append(hint(k + 1, points))
-    objects.append(hud())
+    objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20"))
     objects.append({"template": "TapEffect"})
     return {"objects": objects}
 
@@ -288,7 +289,7 @@ def level_menu(count):
         stars = [ui("Star%d_%d" % (i + 1, k + 1), (-54 + 54 * k, 0 - (5 if k == 1 else 0)), (46, 46),
                     image("art/puzzle/star_full.svg")) for k in range(3)]
         buttons.append(ui(name, (-720 + 240 * col, -260 + 250 * row), (200, 220), image("art/puzzle/level_button.svg"),
-                          button("LevelMenu"), {"type": "AudioSource"}, {"type": "LockedLevels"},
+                          button("LevelMenu"), {"type": "LockedLevels"},
                           children=[ui("Caption%d" % (i + 1), (0, -30), (180, 110), text(name, 75)),
                                     {"name": "Stars%d" % (i + 1), "position": [0, 53], "children": stars}]))
     rows = (count + per_row - 1) // per_row

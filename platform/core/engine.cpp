@@ -161,9 +161,10 @@ void Engine::awakeTree(Object& root) {
 void Engine::applySceneLoad() {
   if (!pendingLoad_) return;
   SceneRequest request = *pendingLoad_;
-  pendingLoad_.reset();
   std::string name = std::holds_alternative<int>(request) ? buildOrder_[std::get<int>(request)]
                                                           : std::get<std::string>(request);
+  if (sceneReady_ && !sceneReady_(name)) return;
+  pendingLoad_.reset();
   if (auto err = openScene(name); !err.empty()) log_.warning("could not load scene \"" + name + "\": " + err);
 }
 

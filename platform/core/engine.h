@@ -78,6 +78,10 @@ class Engine {
   // Loads at once (start-up and tests); the error message, or empty.
   std::string openScene(std::string_view name);
   std::string openSceneFile(const std::string& path);
+  // Where a scene's files may arrive later (a web page downloads them in
+  // parts), a requested load waits at the end of each frame until this
+  // says the scene is there.
+  void setSceneReady(std::function<bool(const std::string& scene)> ready) { sceneReady_ = std::move(ready); }
   const std::string& sceneName() const { return sceneName_; }
   std::uint64_t sceneLoads() const { return sceneLoads_; }  // scenes started so far
   int sceneIndex() const { return sceneIndex_; }
@@ -194,6 +198,7 @@ class Engine {
   std::uint64_t sceneLoads_ = 0;
   SceneData sceneData_;
   std::optional<SceneRequest> pendingLoad_;
+  std::function<bool(const std::string&)> sceneReady_;
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<std::unique_ptr<Object>> templates_;

@@ -199,7 +199,10 @@ void PrefStore::failed(const std::string& error) {
   saveFailing_ = true;
 }
 
-void PrefStore::succeeded() { saveFailing_ = false; }
+void PrefStore::succeeded() {
+  saveFailing_ = false;
+  if (onSaved_) onSaved_();
+}
 
 bool PrefStore::writeNow() {
   std::string error;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,9 @@ class PrefStore {
   bool flush();
   // Why the last failed write failed.
   const std::string& lastError() const { return lastError_; }
+  // Called on the game's thread after each save that reached the file (a
+  // browser copies it to its own storage then).
+  void onSaved(std::function<void()> hook) { onSaved_ = std::move(hook); }
   const std::string& path() const { return path_; }
 
  private:
@@ -83,6 +87,7 @@ class PrefStore {
   bool memoryOnly_ = false;
   bool saveFailing_ = false;  // the last save failed and said so
   std::string lastError_;
+  std::function<void()> onSaved_;
 
   // Write-behind: the newest snapshot waits for the writer, older ones are dropped.
   std::thread writer_;

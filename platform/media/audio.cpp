@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_path.h"
+#include "platform/media/ogg_length.h"
 #include "platform/media/wav_header.h"
 
 namespace engine {
@@ -12,21 +13,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A clip names its WAV file. A build may ship the sound as Ogg Vorbis
+// beside that name instead (the web build does): that file is then used.
+fs::path clipFile(const Engine& engine, std::string_view clip) {
+  fs::path file = fs::path(engine.settings().scenesDir) / clip;
+  if (file.extension() == ".wav" && !fs::is_regular_file(file)) {
+    fs::path ogg = fs::path(file).replace_extension(".ogg");
+    if (fs::is_regular_file(ogg)) return ogg;
+  }
+  return file;
+}
+
 // Only paths inside the scenes folder: the game ships that folder and nothing else.
 std::string checkPath(const Engine& engine, std::string_view clip) {
   fs::path p(clip);
   if (clip.empty()) return "no clip named";
   if (std::string why = whyOutsideScenes(engine.settings().scenesDir, clip); !why.empty()) return why;
-  if (!fs::is_regular_file(fs::path(engine.settings().scenesDir) / p))
+  if (!fs::is_regular_file(clipFile(engine, clip)))
     return "no sound file \"" + std::string(clip) + "\" under " + engine.settings().scenesDir;
   return {};
 }
 
 std::string readLength(const Engine& engine, std::string_view clip, double& seconds) {
   if (auto err = checkPath(engine, clip); !err.empty()) return err;
-  WavInfo info;
+  fs::path file = clipFile(engine, clip);
   std::string why;
-  if (!readWavHeader((fs::path(engine.settings().scenesDir) / clip).string(), info, why))
+  if (file.extension() == ".ogg") {
+    if (!readOggLength(file.string(), seconds, why))
+      return "sound file \"" + file.filename().string() + "\" is not an Ogg Vorbis file: " + why;
+    return {};
+  }
+  WavInfo info;
+  if (!readWavHeader(file.string(), info, why))
     return "sound file \"" + std::string(clip) + "\" is not a PCM WAV file: " + why;
   seconds = info.seconds;
   return {};
@@ -71,7 +89,7 @@ std::optional<double> soundClipSeconds(const Engine& engine, std::string_view cl
 }
 
 std::string soundFilePath(const Engine& engine, std::string_view clip) {
-  return (fs::path(engine.settings().scenesDir) / clip).string();
+  return clipFile(engine, clip).string();
 }
 
 }  // namespace engine

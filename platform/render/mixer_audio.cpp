@@ -37,6 +37,7 @@ MixerAudio::MixerAudio(Log& log, Opening opening) : log_(log) {
   }
   opener_ = std::thread([this] {
     openerOk_ = openDevice(openerWhy_);
+    SDL_TLSCleanup();  // SDL keeps per-thread state (its error text); this thread ends here
     openerDone_.store(true, std::memory_order_release);
   });
 }

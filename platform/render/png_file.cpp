@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
+
+#if BIRYANI_ZLIB
+#include <zlib.h>
+#endif
 
 namespace engine {
 
@@ -83,6 +87,27 @@ class TempFile {
   int fd_ = -1;
 };
 
+#if BIRYANI_ZLIB
+std::uint32_t crcOf(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  return size == 0 ? crc : static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
+}
+#else
+std::uint32_t crcOf(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+  return ~crc;
+}
+#endif
+
 // Chunks go out as they fill, so the whole file is never held in memory.
 class PngStream {
  public:
@@ -92,8 +117,7 @@ class PngStream {
     std::vector<unsigned char> head;
     putU32(head, static_cast<std::uint32_t>(size));
     head.insert(head.end(), type, type + 4);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    std::uint32_t crc = crcOf(crcOf(0, reinterpret_cast<const unsigned char*>(type), 4), data, size);
     std::vector<unsigned char> tail;
     putU32(tail, static_cast<std::uint32_t>(crc));
     return file_.write(head.data(), head.size()) && (size == 0 || file_.write(data, size)) &&
@@ -118,6 +142,7 @@ void filterRow(const std::uint32_t* row, const std::uint32_t* above, int width, 
   }
 }
 
+#if BIRYANI_ZLIB
 // A band of rows deflated on its own, ending on a byte boundary, so that
 // bands made side by side join into one zlib stream.
 struct Band {
@@ -195,6 +220,41 @@ bool deflatePicture(const PixelRows& rows, std::vector<unsigned char>& out) {
   putU32(out, static_cast<std::uint32_t>(adler));
   return true;
 }
+
+#else
+// A build without zlib (the web page) stores the rows uncompressed: a
+// larger file, still a PNG that any viewer opens.
+bool deflatePicture(const PixelRows& rows, std::vector<unsigned char>& out) {
+  const auto* base = static_cast<const unsigned char*>(rows.pixels);
+  std::vector<unsigned char> raw((1 + static_cast<std::size_t>(rows.width) * 3) *
+                                 static_cast<std::size_t>(rows.height));
+  std::size_t rowBytes = 1 + static_cast<std::size_t>(rows.width) * 3;
+  for (int y = 0; y < rows.height; ++y) {
+    auto rowAt = [&](int at) {
+      return reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(at) * rows.pitch);
+    };
+    filterRow(rowAt(y), y > 0 ? rowAt(y - 1) : nullptr, rows.width,
+              raw.data() + rowBytes * static_cast<std::size_t>(y));
+  }
+  out = {0x78, 0x01};
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    out.push_back(at + n >= raw.size() ? 1 : 0);  // stored block, the last one final
+    out.insert(out.end(), {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                           static_cast<unsigned char>(~n), static_cast<unsigned char>(~n >> 8)});
+    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+               raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    if (raw.empty()) break;
+  }
+  putU32(out, (b << 16) | a);
+  return true;
+}
+#endif
 
 std::string encode(TempFile& file, const PixelRows& rows) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

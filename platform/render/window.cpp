@@ -66,7 +66,8 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings)
     error_ = "no display to open a window on (DISPLAY is not set); use --headless, or run under Xvfb";
     return;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+  // High-DPI: drawn at the screen's own pixels (a phone's browser), input in window units.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen || isPhone()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.width, settings_.height, flags);

@@ -50,8 +50,8 @@ TEST_F(Serving, EachVariantShowsItsOwnDishAndAnyOtherNameKeepsTheScenes) {
   for (const Case& c :
        {Case{"Mumbai", "art/serve_dish_mumbai.svg"}, Case{"Hyderabad", "art/serve_dish_hyderabad.svg"},
         Case{"Lucknow", "art/serve_dish_lucknow.svg"}, Case{"Lahore", "art/serve_dish_lahore.svg"},
-        Case{"Karachi", "art/serve_dish_karachi.svg"}, Case{"Aloo", "art/serve_dish_aloo.svg"}, Case{"lahore", scenes},
-        Case{"Paris", scenes}, Case{"", scenes}, Case{std::nullopt, scenes}}) {
+        Case{"Karachi", "art/serve_dish_karachi.svg"}, Case{"Aloo", "art/serve_dish_aloo.svg"},
+        Case{"lahore", scenes}, Case{"Paris", scenes}, Case{"", scenes}, Case{std::nullopt, scenes}}) {
     open("Toping_br", c.pato);
     EXPECT_EQ(spriteOf("biryani"), c.dish) << c.pato.value_or("(unset)");
     EXPECT_TRUE(events("warning").empty()) << c.pato.value_or("(unset)");

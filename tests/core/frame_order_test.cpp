@@ -333,4 +333,28 @@ TEST(FrameOrderClocks, TimeSinceTheSceneLoadStartsAgainWithEachLoad) {
   EXPECT_NEAR(second->time, 0.8, 1e-9);  // the time since start goes on
 }
 
+TEST(FrameOrderScenes, ALoadWaitsWhileTheSceneIsNotThereYet) {
+  SceneFolder folder;
+  folder.addScene("First", {{"objects", {{{"name", "A"}}}}});
+  folder.addScene("Second", {{"objects", {{{"name", "B"}}}}});
+  auto engine = testing_support::makeEngine(folder);
+  bool arrived = false;
+  std::vector<std::string> asked;
+  engine->setSceneReady([&](const std::string& scene) {
+    asked.push_back(scene);
+    return arrived;
+  });
+  ASSERT_EQ(engine->openScene("First"), "");
+  engine->loadScene(1);  // by build index: the name is asked for
+  for (int i = 0; i < 5; ++i) engine->step();
+  EXPECT_EQ(engine->sceneName(), "First");
+  EXPECT_NE(engine->find("A"), nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>(5, "Second"));
+  arrived = true;
+  engine->step();
+  EXPECT_EQ(engine->sceneName(), "Second");
+  engine->step();
+  EXPECT_EQ(asked.size(), 6u);  // nothing pending: not asked again
+}
+
 }  // namespace

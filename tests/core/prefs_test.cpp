@@ -110,6 +110,8 @@ TEST(Prefs, SavedAtTheEndOfAFrameThatChangedThemAndAtQuit) {
   e->registry().add<Storer>("Storer");
   fs::path path = fs::path(folder.path()) / "prefs.json";
   e->prefs().open(path.string(), &e->log());
+  int saves = 0;  // each written save is reported (a browser copies the file then)
+  e->prefs().onSaved([&] { ++saves; });
   ASSERT_EQ(e->openScene("S"), "");
   e->find("Store")->get<Storer>()->inFrame = 2;
   e->step();
@@ -117,13 +119,16 @@ TEST(Prefs, SavedAtTheEndOfAFrameThatChangedThemAndAtQuit) {
   e->step();
   ASSERT_TRUE(fs::exists(path));
   EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}}));
+  EXPECT_EQ(saves, 1);
   // Frames that change nothing write nothing.
   fs::remove(path);
   e->step();
   e->step();
   EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(saves, 1);
   e->quit();
   EXPECT_EQ(json::parse(slurp(path)), json({{"x", 5}, {"bye", 1}}));
+  EXPECT_EQ(saves, 2);
 }
 
 TEST(Prefs, AFailedSaveWarnsOnceAndIsTriedAgain) {

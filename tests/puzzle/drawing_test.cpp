@@ -282,9 +282,9 @@ TEST(Drawing, AMissingPieceOfTheLevelWarnsAndTheLevelGoesOn) {
   e->step();
   e->input().setPointer(false, {600, 500});
   e->step();
-  auto warnings = eventsOf(*e, "warning");
-  ASSERT_GE(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].fields["text"].get<std::string>().find("Interactive"), std::string::npos);
-  EXPECT_NE(warnings[1].fields["text"].get<std::string>().find("GlassParent"), std::string::npos);
+  std::string warnings;
+  for (auto& w : eventsOf(*e, "warning")) warnings += w.fields["text"].get<std::string>() + "\n";
+  for (const char* missing : {"PenCapacity", "Interactive", "GlassParent"})
+    EXPECT_NE(warnings.find(missing), std::string::npos) << missing << " in:\n" << warnings;
   EXPECT_EQ(e->find("GameManager")->get<game::GameManager>()->clickCont, 1);
 }

@@ -119,8 +119,10 @@ TEST(Startup, TheFirstFrameInAWindowColdThenWarm) {
   fs::path script = fs::path(folder.path()) / "script.txt";
   std::ofstream(script) << "{\"cmd\":\"step\"}\n{\"cmd\":\"quit\"}\n";
   fs::path prefs = fs::path(folder.path()) / "user" / "prefs.json";
-  std::string command = std::string(BIRYANI_BINARY) + " --script " + script.string() + " --prefs " +
-                        prefs.string() + " --window 1280x720 --scenes " BIRYANI_SOURCE_DIR "/scenes";
+  // The window opens X, GL and D-Bus, whose libraries keep allocations to the end.
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(BIRYANI_BINARY) + " --script " +
+                        script.string() + " --prefs " + prefs.string() +
+                        " --window 1280x720 --scenes " BIRYANI_SOURCE_DIR "/scenes";
   std::vector<int> cold, warm;
   for (int run = 0; run < 4; ++run) {
     if (run % 2 == 0) fs::remove_all(prefs.parent_path() / "rasters");

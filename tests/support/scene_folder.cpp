@@ -102,7 +102,10 @@ bool hasLog(const engine::Engine& engine, const std::string& text) {
 int runBiryani(const std::string& flags, const std::string& input, std::string& out) {
   fs::path in = fs::temp_directory_path() / ("biryani-in-" + std::to_string(::getpid()) + ".txt");
   std::ofstream(in) << input;
-  std::string command = std::string(BIRYANI_BINARY) + " " + flags + " < " + in.string() + " 2>/dev/null";
+  // BIRYANI_BINARY in the environment runs another build of the game (the web one under node).
+  const char* other = std::getenv("BIRYANI_BINARY");
+  std::string binary = other && *other ? other : BIRYANI_BINARY;
+  std::string command = binary + " " + flags + " < " + in.string() + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   out.clear();

@@ -1,0 +1,64 @@
+// The whole cooking flow of one variant, headless at 1/60 s and in process,
+// played by the same real-input player as the flow test: how many game
+// seconds it takes and how much faster than real time it runs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "game/game.h"
+#include "navigation/game_manager1.h"
+#include "platform/core/engine.h"
+#include "platform/driver/driver.h"
+#include "platform/platform.h"
+#include "tests/flow/flow_player.h"
+
+namespace {
+
+// A fresh process's shared state: the record outlives each engine here.
+void freshState() {
+  game::GameManager1& gm = game::GameManager1::Instance();
+  gm.check = false;
+  gm.b_isRateCall = false;
+  gm.cut = 0;
+  gm.pato.reset();
+  gm.Scene_name.reset();
+}
+
+void BM_CookingFlow(benchmark::State& state) {
+  double gameSeconds = 0, wallSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    freshState();
+    engine::EngineSettings settings;
+    settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
+    engine::Engine e(settings);
+    e.log().setEcho(nullptr);
+    engine::installPlatform(e);
+    game::registerGame(e);
+    if (!e.readProject().empty() || !e.openScene("Startup").empty()) {
+      state.SkipWithError("the game's scenes do not load");
+      return;
+    }
+    engine::Driver driver(e);
+    engine::installPlatformCommands(driver);
+    game::registerGameCommands(driver);
+    flow_test::FlowPlayer player([&](const nlohmann::json& c) { return driver.handle(c.dump()); });
+    state.ResumeTiming();
+
+    auto began = std::chrono::steady_clock::now();
+    try {
+      flow_test::FlowReport report = player.play("Lahore");
+      gameSeconds += report.gameSeconds;
+    } catch (const flow_test::FlowError& err) {
+      state.SkipWithError(err.what());
+      return;
+    }
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  }
+  double runs = static_cast<double>(state.iterations());
+  state.counters["game_seconds"] = gameSeconds / runs;
+  state.counters["realtime_ratio"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+BENCHMARK(BM_CookingFlow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

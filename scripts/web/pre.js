@@ -1,0 +1,156 @@
+// Runs before the game, inside biryani.js: the page's side of app/web.cpp.
+//
+// In a browser: the preference store lives in the browser's storage
+// (IndexedDB) and is copied there after each save and when the page is
+// hidden; the scene data arrives in packages, the menus' first and the others
+// after the first frame; the browser's back button is the back key.
+// Under node: the machine's folders are the game's, and every package is
+// read before the game starts, so it runs as the native game does.
+//
+// build.sh writes biryaniPackages (the packages in load order) and
+// biryaniSceneGroups (each scene's package) ahead of this file.
+
+var biryaniUnderNode =
+  typeof process == 'object' && typeof process.versions == 'object' &&
+  typeof process.versions.node == 'string' && typeof window == 'undefined';
+
+Module.preRun = Module.preRun || [];
+Module.biryaniArrived = Module.biryaniArrived || {};
+
+// The font comes in the first package, cut to the characters the game shows.
+Module.preRun.push(function () {
+  ENV.BIRYANI_FONT = '/biryani/fonts/DejaVuSans.ttf';
+});
+
+Module.locateFile = function (path, prefix) {
+  if (prefix) return prefix + path;
+  return biryaniUnderNode ? require('path').join(__dirname, path) : path;
+};
+
+// A package's loader ends by removing its run dependency: that is when its
+// files are all in place.
+Module.biryaniWatchPackages = function () {
+  var remove = Module.removeRunDependency;
+  if (!remove || remove.biryani) return;
+  Module.removeRunDependency = function (id) {
+    var found = /^datafile_(?:.*\/)?([^\/]+)\.data$/.exec(id);
+    if (found) {
+      Module.biryaniArrived[found[1]] = true;
+      if (Module.biryaniPackageArrived) Module.biryaniPackageArrived(found[1]);
+    }
+    return remove(id);
+  };
+  Module.removeRunDependency.biryani = true;
+};
+
+if (biryaniUnderNode) {
+  // The machine's top folders over the virtual ones, and its working
+  // folder, so paths on the command line mean what they mean natively.
+  Module.preRun.push(function () {
+    var fs = require('fs');
+    fs.readdirSync('/').forEach(function (name) {
+      if (name == 'dev' || name == 'proc' || name == 'sys' || name == 'biryani') return;
+      var path = '/' + name;
+      try {
+        if (!fs.statSync(path).isDirectory()) return;
+        if (!FS.analyzePath(path).exists) FS.mkdir(path);
+        FS.mount(NODEFS, { root: path }, path);
+      } catch (e) {
+        // unreadable or special: the game does not need it
+      }
+    });
+    FS.chdir(process.cwd());
+  });
+  // Every package now; each loader adds its own wait before main.
+  biryaniPackages.forEach(function (name) {
+    if (name == biryaniPackages[0]) return;  // linked in
+    var loader = require('fs').readFileSync(require('path').join(__dirname, name + '.js'), 'utf8');
+    new Function('Module', 'require', loader)(Module, require);
+  });
+} else {
+  Module.preRun.push(function () {
+    Module.biryaniWatchPackages();
+    FS.mkdir('/libsdl');
+    FS.mount(IDBFS, {}, '/libsdl');
+    Module.addRunDependency('biryani-storage');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('biryani: cannot read the stored preferences', error);
+      Module.removeRunDependency('biryani-storage');
+    });
+  });
+
+  var biryaniFlushing = false, biryaniFlushAgain = false;
+  Module.biryaniFlush = function () {
+    if (biryaniFlushing) {
+      biryaniFlushAgain = true;
+      return;
+    }
+    biryaniFlushing = true;
+    FS.syncfs(false, function (error) {
+      if (error) console.warn('biryani: cannot store the preferences', error);
+      biryaniFlushing = false;
+      if (biryaniFlushAgain) {
+        biryaniFlushAgain = false;
+        Module.biryaniFlush();
+      }
+    });
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState == 'hidden' && Module.calledRun) Module.biryaniFlush();
+  });
+  window.addEventListener('pagehide', function () {
+    if (Module.calledRun) Module.biryaniFlush();
+  });
+
+  // The other packages, one after the other, once the first screen is up.
+  Module.biryaniLoadNext = function () {
+    var next = biryaniPackages.slice(1).filter(function (name) {
+      return !Module.biryaniArrived[name];
+    })[0];
+    if (!next || Module.biryaniLoading == next) return;
+    Module.biryaniLoading = next;
+    var script = document.createElement('script');
+    script.src = Module.locateFile(next + '.js', '');
+    document.body.appendChild(script);
+  };
+  Module.biryaniPackageArrived = function () {
+    Module.biryaniLoadNext();
+  };
+
+  // The browser's back button: stay on the page, press the back key.
+  history.pushState({ biryani: true }, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({ biryani: true }, '');
+    if (Module.calledRun && !Module.biryaniEndedAt) Module._biryani_back();
+  });
+}
+
+Module.biryaniSceneReady = function (scene) {
+  var group = biryaniSceneGroups[scene];
+  // The first package is there before the game starts; a scene no package
+  // holds loads (and fails) at once, with its warning.
+  return !group || group == biryaniPackages[0] || Module.biryaniArrived[group] ? 1 : 0;
+};
+
+// One driver command that only looks (object, prefs, state), for tests.
+Module.biryaniAsk = function (command) {
+  return JSON.parse(Module.ccall('biryani_ask', 'string', ['string'], [JSON.stringify(command)]));
+};
+
+Module.biryaniTraceLines = [];
+Module.biryaniTrace = function (line) {
+  var event = JSON.parse(line);
+  Module.biryaniTraceLines.push(event);
+  if (Module.onBiryaniEvent) Module.onBiryaniEvent(event);
+};
+
+Module.biryaniFirstFrame = function () {
+  Module.biryaniFirstFrameAt = performance.now();
+  if (Module.onBiryaniFirstFrame) Module.onBiryaniFirstFrame();
+  if (Module.biryaniLoadNext) Module.biryaniLoadNext();
+};
+
+Module.biryaniEnded = function () {
+  Module.biryaniEndedAt = performance.now();
+  if (Module.onBiryaniEnded) Module.onBiryaniEnded();
+};
