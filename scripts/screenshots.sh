@@ -40,6 +40,14 @@ table, scene, picture, script = json.load(open(sys.argv[1])), sys.argv[2], sys.a
 entry = table.get(scene, table["level"] if scene.isdigit() else table["default"])
 if isinstance(entry, list):
     entry = {"start": scene, "steps": entry}
+steps = []
+for command in entry["steps"]:
+    if command["cmd"] == "solution":
+        lines = open(sys.argv[1].replace("scripts/screenshot_steps.json", "scenes/solutions/%s.jsonl" % scene)).read()
+        steps += [json.loads(l) for l in lines.splitlines()[1:] if l.strip()]
+    else:
+        steps.append(command)
+entry["steps"] = steps
 with open(script, "w") as out:
     for command in entry["steps"] + [{"cmd": "screenshot", "path": picture}]:
         out.write(json.dumps(command) + "\n")

@@ -32,9 +32,18 @@ std::pair<std::string, json> stepsFor(const json& table, const std::string& scen
   bool level = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
   json entry = table.contains(scene) ? table[scene] : table[level ? "level" : "default"];
   std::string start = entry.is_object() ? entry["start"].get<std::string>() : scene;
-  json steps = entry.is_object() ? entry["steps"] : entry;
-  for (json& s : steps)
+  json steps = json::array();
+  for (json s : entry.is_object() ? entry["steps"] : entry) {
+    if (s["cmd"] == "solution") {  // the level's recorded solution, without its header
+      std::ifstream in(kSource + "/scenes/solutions/" + scene + ".jsonl");
+      std::string line;
+      for (std::getline(in, line); std::getline(in, line);)
+        if (!line.empty()) steps.push_back(json::parse(line));
+      continue;
+    }
     if (s["cmd"] == "run") s["seconds"] = std::min(s["seconds"].get<double>(), 1.0);
+    steps.push_back(s);
+  }
   return {start, steps};
 }
 

@@ -23,9 +23,21 @@ TEST(WindowShot, AnLPressTakesTheGameAreaWithoutItsBars) {
   testing_support::SceneFolder work;
   fs::path data = fs::path(work.path()) / "data";
   fs::create_directories(data);
+  // Blocks of colour at known places; shots at resolution 1 are the game area's own size.
+  work.writeSvg("art/block.svg", 216, 216);
+  json blocks = json::array();
+  for (int i = 0; i < 4; ++i)
+    blocks.push_back({{"name", "Block" + std::to_string(i)},
+                      {"position", {-6 + 4 * i, i % 2 == 0 ? 2 : -2}},
+                      {"components", {{{"type", "SpriteRenderer"}, {"sprite", "art/block.svg"}}}}});
+  work.addScene(
+      "Blocks",
+      {{"camera",
+        {{"background", "#204060"}, {"components", {{{"type", "TakeScreenshot"}, {"resolution", 1}}}}}},
+       {"objects", blocks}});
   // A window taller than 16:9: bars above and below the 1280 x 720 game area.
-  Child game({BIRYANI_BINARY, "--driver", "--window", "1280x900", "--scene", "Loading_br", "--prefs",
-              (data / "prefs.json").string()},
+  Child game({BIRYANI_BINARY, "--driver", "--window", "1280x900", "--scenes", work.path(), "--scene",
+              "Blocks", "--prefs", (data / "prefs.json").string()},
              {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"});
   auto ok = [&](const json& command) {
     std::optional<json> reply = game.send(command, 60000);
@@ -47,8 +59,8 @@ TEST(WindowShot, AnLPressTakesTheGameAreaWithoutItsBars) {
   Picture shot((data / "Screenshots" / "Screenshot_2.png").string()), drawn(window);
   ASSERT_TRUE(shot.ok()) << "no shot in " << (data / "Screenshots");
   ASSERT_TRUE(drawn.ok());
-  EXPECT_EQ(shot.width(), 3840);  // resolution 3 times the game area
-  EXPECT_EQ(shot.height(), 2160);
+  EXPECT_EQ(shot.width(), 1280);  // resolution 1 times the game area, not the window
+  EXPECT_EQ(shot.height(), 720);
   ASSERT_EQ(drawn.height(), 720);
   // The shot is the game area, bars left out.
   auto cells = shot.downscaled(32, 18);
@@ -67,7 +79,7 @@ TEST(WindowShot, AnLPressTakesTheGameAreaWithoutItsBars) {
       worst = std::max(worst, render_test::distance(cells[cy * 32 + cx], mean));
     }
   EXPECT_LT(worst, 16) << "the shot is not the game area";
-  EXPECT_GT(shot.colours(64), 20);
+  EXPECT_GT(shot.colours(64), 1);
 }
 
 }  // namespace
