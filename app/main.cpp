@@ -6,6 +6,7 @@
 //   biryani --headless --script F    the same lines from a file
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,10 +76,12 @@ int runMonkey(engine::Engine& engine, const app::Options& options, const std::st
 }
 
 int runHeadless(engine::Engine& engine, const app::Options& options) {
+  auto shots = std::make_shared<engine::OffscreenShots>(engine);
+  engine::installScreenCapture(engine, shots);
   if (options.driver || !options.script.empty()) {
     engine::Driver driver(engine);
     addCommands(driver);
-    engine::addScreenshotCommand(driver, engine::offscreenScreenshots(engine));
+    engine::addScreenshotCommand(driver, engine::offscreenScreenshots(shots));
     if (!options.script.empty()) {
       std::ifstream script(options.script);
       if (!script) {
@@ -100,10 +103,11 @@ int runHeadless(engine::Engine& engine, const app::Options& options) {
 // The driver's lines, one command at a time, while the window keeps drawing
 // between them. Frames run only when a command asks, at the fixed step, so
 // a driven window is as exact as a headless run.
-int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::LineReader& lines) {
+int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::LineReader& lines,
+                std::shared_ptr<engine::OffscreenShots> shots) {
   engine::Driver driver(engine);
   addCommands(driver);
-  engine::Screenshooter offscreen = engine::offscreenScreenshots(engine);
+  engine::Screenshooter offscreen = engine::offscreenScreenshots(std::move(shots));
   engine::addScreenshotCommand(driver, [&](const std::string& path, int& width, int& height) {
     if (width != 0) return offscreen(path, width, height);
     return window.screenshot(path, width, height);
@@ -151,6 +155,12 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
     std::fprintf(stderr, "biryani: %s\n", window.error().c_str());
     return 1;
   }
+  // Pictures are drawn off-screen at the size of the game area, bars left out.
+  auto shots = std::make_shared<engine::OffscreenShots>(engine);
+  engine::installScreenCapture(engine, shots, [&window] {
+    const engine::Letterbox& box = window.renderer().letterbox();
+    return engine::ScreenSize{box.width, box.height};
+  });
 #ifdef __EMSCRIPTEN__
   // A page has no threads to open the device on; it opens at the first tap anyway.
   engine::installMixerAudio(engine);
@@ -170,7 +180,7 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
   if (driven) {
     if (options.script.empty()) {
       engine::LineReader lines(std::cin);
-      return driveWindow(engine, window, lines);
+      return driveWindow(engine, window, lines, shots);
     }
     auto script = std::make_unique<std::ifstream>(options.script);
     if (!*script) {
@@ -178,7 +188,7 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
       return 2;
     }
     engine::LineReader lines(std::move(script));
-    return driveWindow(engine, window, lines);
+    return driveWindow(engine, window, lines, shots);
   }
   // Play: real frame times, capped so a stall does not jump the game.
   while (!engine.quitRequested()) {
@@ -194,6 +204,11 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file-size limit a write fails and says so, instead of the
+  // process being killed with the file half written.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   app::Options options;
   if (std::string err = app::parseOptions(argc, argv, options); !err.empty()) {
     std::fprintf(stderr, "biryani: %s\n%s", err.c_str(), app::usage());

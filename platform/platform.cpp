@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/screen_capture.h"
 #include "platform/driver/driver.h"
 #include "platform/media/install.h"
 #include "platform/physics/install.h"
@@ -20,6 +21,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   installMedia(engine);
   installServices(engine, options);
   engine.addSystem<Tweens>(engine);
+  engine.addSystem<ScreenCapture>();  // the front end installs how pictures are taken
 }
 
 void installPlatformCommands(Driver& driver) {

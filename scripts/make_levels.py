@@ -162,10 +162,11 @@ def camera():
         emitters.append({"name": "Confetti%d" % (i + 1), "position": [x, 3, 10], "components": [
             {"type": "ParticleEmitter", "preset": "burst", "count": 40, "lifetime": 1.6, "speed": 6,
              "spread": 120, "direction": 90, "gravity": 6, "startColor": colour, "endColor": colour[:7] + "00",
-             "startSize": 0.35, "endSize": 0.15, "sprite": "art/puzzle/confetti.svg", "order": 30}]})
+             "startSize": 0.35, "endSize": 0.15, "sprite": "art/puzzle/confetti.svg", "order": 19}]})
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
         {"type": "Camera", "halfHeight": 5, "background": "#fdf6e6"},
-        {"type": "AudioSource", "clip": "sounds/puzzle_win.wav"}], "children": emitters}
+        {"type": "AudioSource", "clip": "sounds/puzzle_win.wav"},
+        {"type": "TakeScreenshot"}], "children": emitters}
 
 
 def hud(ink="#5a3a20"):
@@ -245,7 +246,7 @@ def level(n, spec):
                    "Star1": "HudStar1", "Star2": "HudStar2", "Star3": "HudStar3", "LevComp": "LevComp"}]},
                {"name": "LineMaterial", "components": [{"type": "LineMaterial"}]},
                {"name": "Pencil", "components": [
-                   {"type": "SpriteRenderer", "sprite": "art/puzzle/pencil.svg", "order": 20, "pivot": [0.5, 0]},
+                   {"type": "SpriteRenderer", "sprite": "art/puzzle/pencil.svg", "order": 19, "pivot": [0.5, 0]},
                    {"type": "TrignometricRotation", "AngleLimit": [0, 0, 10], "RotationFrequency": [0, 0, 16]}],
                 "rotation": [0, 0, -25]},
                {"name": "Particles"},
@@ -271,7 +272,12 @@ def level(n, spec):
     for k, points in enumerate(spec.get("hints", [])):
         objects.append(hint(k + 1, points))
     objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20"))
+    objects.append({"template": "TapEffect"})
     return {"objects": objects}
+
+
+# The blinking chef of the menus, in a corner clear of the list and the home button.
+CHEF_CORNER = [8.3, -4.2, 0]
 
 
 def level_menu(count):
@@ -295,11 +301,13 @@ def level_menu(count):
     title = ui("Title", (0, -385), (900, 180), image("art/puzzle/title_levels.svg"))
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "halfHeight": 5, "background": "#3a7ac8"}]},
+         "components": [{"type": "Camera", "halfHeight": 5, "background": "#3a7ac8"}, {"type": "TakeScreenshot"}]},
         {"name": "Background", "position": [0, 0, 5], "components": [
             {"type": "SpriteRenderer", "sprite": "art/puzzle/bg_levelmenu.svg", "order": -10}]},
         {"name": "Menu", "components": [{"type": "Canvas", "sortingOrder": 10}],
-         "children": [title, scroll, home]}]}
+         "children": [title, scroll, home]},
+        {"template": "Chef", "position": CHEF_CORNER, "scale": [0.7, 0.7, 1]},
+        {"template": "TapEffect"}]}
 
 
 def write(name, doc):

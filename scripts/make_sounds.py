@@ -88,6 +88,21 @@ def make_click():
     return fade_tail(normalize(out, 0.7), 0.002)
 
 
+def make_tap():
+    """The tap effect's click: shorter and softer than the button click, a
+    woody knock with a bright edge, so it sits under every other sound."""
+    n = int(0.03 * RATE)
+    noise = Noise(303)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        knock = math.sin(TAU * 1100.0 * t) * math.exp(-t * 160.0)
+        edge = math.sin(TAU * 3200.0 * t) * math.exp(-t * 420.0) * 0.35
+        hiss = noise.next() * math.exp(-t * 600.0) * 0.3
+        out.append(knock + edge + hiss)
+    return fade_tail(normalize(out, 0.5), 0.0015)
+
+
 def make_pop():
     """A bubbly pop: sine with a fast upward pitch sweep and quick decay."""
     n = int(0.16 * RATE)
@@ -591,6 +606,7 @@ def main(argv):
     sounds = (
         ("click.wav", make_click),
         ("pop.wav", make_pop),
+        ("tap.wav", make_tap),
         ("whoosh.wav", make_whoosh),
         ("done.wav", make_done),
         ("music_menu.wav", make_music),

@@ -278,6 +278,8 @@ void SceneBuilder::readCamera(const json& spec, std::vector<std::unique_ptr<Obje
       c->halfHeight = number(value, "Main Camera", "halfHeight");
     else if (key == "background")
       c->background = color(value, "Main Camera", "background");
+    else if (key == "components")
+      readComponents(value, *cam);  // behaviours on the camera, beside its Camera
     else
       fail("Main Camera", key, "unknown camera field");
   }
@@ -390,43 +392,46 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
   if (auto it = spec.find("position"); it != spec.end()) o->setLocalPosition(vec3(*it, name, "position"));
   if (auto it = spec.find("rotation"); it != spec.end()) o->setLocalEuler(vec3(*it, name, "rotation"));
   if (auto it = spec.find("scale"); it != spec.end()) o->setLocalScale(vec3(*it, name, "scale"));
-  if (auto it = spec.find("components"); it != spec.end()) {
-    if (!it->is_array()) fail(name, "components", "expected a list");
-    // On a template copy, a type the template already has overrides the
-    // fields named here (in order, one entry per component of that type).
-    std::vector<Component*> overridable;
-    for (auto& c : o->components_) overridable.push_back(c.get());
-    for (auto& c : *it) {
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        fail(name, "components", "each component needs a \"type\"");
-      std::string type = c["type"].get<std::string>();
-      const TypeInfo* info = engine_.registry().find(type);
-      if (!info) fail(name, "type", "unknown component or behaviour \"" + type + "\"");
-      Component* comp = nullptr;
-      auto same = std::find_if(overridable.begin(), overridable.end(),
-                               [&](Component* x) { return &x->type() == info; });
-      if (same != overridable.end()) {
-        comp = *same;
-        overridable.erase(same);
-      } else {
-        std::unique_ptr<Component> made = info->create();
-        made->type_ = info;
-        made->object_ = o.get();
-        comp = made.get();
-        o->components_.push_back(std::move(made));
-      }
-      if (auto e = c.find("enabled"); e != c.end()) {
-        if (!e->is_boolean()) fail(name, type + ".enabled", "expected true or false");
-        comp->enabled_ = e->get<bool>();
-      }
-      pending_.push_back({comp, &c, name});
-    }
-  }
+  if (auto it = spec.find("components"); it != spec.end()) readComponents(*it, *o);
   if (auto it = spec.find("children"); it != spec.end()) {
     if (!it->is_array()) fail(name, "children", "expected a list");
     for (auto& c : *it) o->children_.push_back(buildObject(c, o.get(), depth + 1));
   }
   return o;
+}
+
+void SceneBuilder::readComponents(const json& list, Object& o) {
+  const std::string& name = o.name();
+  if (!list.is_array()) fail(name, "components", "expected a list");
+  // On a template copy, a type the template already has overrides the
+  // fields named here (in order, one entry per component of that type).
+  std::vector<Component*> overridable;
+  for (auto& c : o.components_) overridable.push_back(c.get());
+  for (auto& c : list) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      fail(name, "components", "each component needs a \"type\"");
+    std::string type = c["type"].get<std::string>();
+    const TypeInfo* info = engine_.registry().find(type);
+    if (!info) fail(name, "type", "unknown component or behaviour \"" + type + "\"");
+    Component* comp = nullptr;
+    auto same = std::find_if(overridable.begin(), overridable.end(),
+                             [&](Component* x) { return &x->type() == info; });
+    if (same != overridable.end()) {
+      comp = *same;
+      overridable.erase(same);
+    } else {
+      std::unique_ptr<Component> made = info->create();
+      made->type_ = info;
+      made->object_ = &o;
+      comp = made.get();
+      o.components_.push_back(std::move(made));
+    }
+    if (auto e = c.find("enabled"); e != c.end()) {
+      if (!e->is_boolean()) fail(name, type + ".enabled", "expected true or false");
+      comp->enabled_ = e->get<bool>();
+    }
+    pending_.push_back({comp, &c, name});
+  }
 }
 
 Object* SceneBuilder::resolve(const std::string& name) const {

@@ -41,6 +41,7 @@ class SceneBuilder {
   // A template by name: one of resources.json while it is being read (built
   // on first use, so templates may place templates), else the engine's.
   const Object* templateNamed(const std::string& name, const std::string& objectName);
+  void readComponents(const nlohmann::json& list, Object& object);
   void readCamera(const nlohmann::json& spec, std::vector<std::unique_ptr<Object>>& roots);
   void readGroups(const nlohmann::json& spec, SceneData& data);
   void fillFields();

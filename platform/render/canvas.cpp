@@ -1,7 +1,6 @@
 #include "platform/render/canvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace engine {
 
@@ -21,18 +20,20 @@ OffscreenCanvas::~OffscreenCanvas() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::string saveSurfacePng(SDL_Surface* surface, const std::string& path) {
-  // PNGs without an alpha channel: the frame is opaque, and viewers show
-  // stray alpha as holes.
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-  if (!rgb) return std::string("cannot convert the picture: ") + SDL_GetError();
-  int rc = IMG_SavePNG(rgb, path.c_str());
-  SDL_FreeSurface(rgb);
-  if (rc != 0) return "cannot write " + path + ": " + IMG_GetError();
-  return {};
+std::string saveSurfacePng(SDL_Surface* surface, const std::string& path, Overwrite mode) {
+  // The rows go straight to the PNG writer when they are already ARGB8888.
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return std::string("cannot convert the picture: ") + SDL_GetError();
+  if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+  std::string err = writePng(path, {argb->pixels, argb->w, argb->h, argb->pitch}, mode);
+  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+  if (argb != surface) SDL_FreeSurface(argb);
+  return err;
 }
 
-std::string saveRendererPng(SDL_Renderer* renderer, const std::string& path) {
+std::string saveRendererPng(SDL_Renderer* renderer, const std::string& path, Overwrite mode) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
     return std::string("cannot read the picture size: ") + SDL_GetError();
@@ -43,7 +44,7 @@ std::string saveRendererPng(SDL_Renderer* renderer, const std::string& path) {
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0)
     err = std::string("cannot read the frame: ") + SDL_GetError();
   else
-    err = saveSurfacePng(s, path);
+    err = saveSurfacePng(s, path, mode);
   SDL_FreeSurface(s);
   return err;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/render/png_file.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -32,7 +34,9 @@ class OffscreenCanvas {
 
 // Writes a PNG of what the renderer has drawn so far (before presenting);
 // the error message, or empty.
-std::string saveRendererPng(SDL_Renderer* renderer, const std::string& path);
-std::string saveSurfacePng(SDL_Surface* surface, const std::string& path);
+std::string saveRendererPng(SDL_Renderer* renderer, const std::string& path,
+                            Overwrite mode = Overwrite::Replace);
+std::string saveSurfacePng(SDL_Surface* surface, const std::string& path,
+                           Overwrite mode = Overwrite::Replace);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/camera.h"
+#include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 
 namespace engine {
@@ -21,8 +22,8 @@ void OffscreenRenderer::draw() {
   SDL_RenderPresent(canvas_.renderer());
 }
 
-std::string OffscreenRenderer::savePng(const std::string& path) const {
-  return saveSurfacePng(canvas_.surface(), path);
+std::string OffscreenRenderer::savePng(const std::string& path, Overwrite mode) const {
+  return saveSurfacePng(canvas_.surface(), path, mode);
 }
 
 void addScreenshotCommand(Driver& driver, Screenshooter take) {
@@ -41,6 +42,11 @@ void addScreenshotCommand(Driver& driver, Screenshooter take) {
     }
     if ((size[0] == 0) != (size[1] == 0)) throw DriverError("give both \"width\" and \"height\", or neither");
     std::string path = it->get<std::string>();
+    if (std::string err = checkPicturePath(path); !err.empty()) {
+      std::string shown;  // a NUL would cut the message short
+      for (char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+      throw DriverError("screenshot: cannot write " + shown + ": " + err);
+    }
     if (std::string err = take(path, size[0], size[1]); !err.empty()) throw DriverError("screenshot: " + err);
     reply["path"] = path;
     reply["width"] = size[0];
@@ -48,23 +54,40 @@ void addScreenshotCommand(Driver& driver, Screenshooter take) {
   });
 }
 
-Screenshooter offscreenScreenshots(Engine& engine) {
-  auto last = std::make_shared<std::unique_ptr<OffscreenRenderer>>();
-  return [&engine, last](const std::string& path, int& width, int& height) -> std::string {
+std::string OffscreenShots::take(const std::string& path, int width, int height, Overwrite mode) {
+  if (!last_ || last_->width() != width || last_->height() != height)
+    last_ = std::make_unique<OffscreenRenderer>(engine_, width, height);
+  if (!last_->error().empty()) {
+    std::string err = last_->error();
+    last_.reset();
+    return err;
+  }
+  last_->draw();
+  return last_->savePng(path, mode);
+}
+
+Screenshooter offscreenScreenshots(std::shared_ptr<OffscreenShots> shots) {
+  return [shots](const std::string& path, int& width, int& height) -> std::string {
     if (width == 0) {
       width = static_cast<int>(kScreenWidth);
       height = static_cast<int>(kScreenHeight);
     }
-    if (!*last || (*last)->width() != width || (*last)->height() != height)
-      *last = std::make_unique<OffscreenRenderer>(engine, width, height);
-    if (!(*last)->error().empty()) {
-      std::string err = (*last)->error();
-      last->reset();
-      return err;
-    }
-    (*last)->draw();
-    return (*last)->savePng(path);
+    return shots->take(path, width, height, Overwrite::Replace);
   };
+}
+
+Screenshooter offscreenScreenshots(Engine& engine) {
+  return offscreenScreenshots(std::make_shared<OffscreenShots>(engine));
+}
+
+void installScreenCapture(Engine& engine, std::shared_ptr<OffscreenShots> shots, ScreenCapture::Sizer size) {
+  auto* capture = engine.system<ScreenCapture>();
+  if (!capture) capture = &engine.addSystem<ScreenCapture>();
+  capture->install(
+      [shots](const CaptureRequest& r) {
+        return shots->take(r.path, r.width, r.height, r.replace ? Overwrite::Replace : Overwrite::Never);
+      },
+      std::move(size));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/screen_capture.h"
 #include "platform/render/canvas.h"
 #include "platform/render/renderer.h"
 
@@ -21,8 +22,9 @@ class OffscreenRenderer {
   int width() const { return canvas_.width(); }
   int height() const { return canvas_.height(); }
 
-  void draw();                                         // the current frame, as a window would show it
-  std::string savePng(const std::string& path) const;  // the error message, or empty
+  void draw();  // the current frame, as a window would show it
+  // The error message, or empty.
+  std::string savePng(const std::string& path, Overwrite mode = Overwrite::Replace) const;
   SDL_Surface* surface() const { return canvas_.surface(); }
   Renderer& renderer() { return *renderer_; }
 
@@ -40,8 +42,26 @@ using Screenshooter = std::function<std::string(const std::string& path, int& wi
 // the current frame (no frame is run). The reply names the file and size.
 void addScreenshotCommand(Driver& driver, Screenshooter take);
 
-// Screenshots drawn off-screen, 1920 x 1080 unless told a size; the last
-// picture is kept for the next call of the same size.
+// Pictures of an engine's current frame drawn off-screen; the last renderer
+// is kept for the next picture of the same size.
+class OffscreenShots {
+ public:
+  explicit OffscreenShots(Engine& engine) : engine_(engine) {}
+  // Draws at width x height and writes the PNG; the error message, or empty.
+  std::string take(const std::string& path, int width, int height, Overwrite mode);
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<OffscreenRenderer> last_;
+};
+
+// Screenshots drawn off-screen, 1920 x 1080 unless told a size.
 Screenshooter offscreenScreenshots(Engine& engine);
+Screenshooter offscreenScreenshots(std::shared_ptr<OffscreenShots> shots);
+
+// Lets behaviours take pictures (ScreenCapture) through these shots, at the
+// game screen's size as size() tells it (the reference screen when unset).
+void installScreenCapture(Engine& engine, std::shared_ptr<OffscreenShots> shots,
+                          ScreenCapture::Sizer size = {});
 
 }  // namespace engine

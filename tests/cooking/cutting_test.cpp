@@ -201,7 +201,8 @@ TEST_F(Board, PressesOnTheBoardABowlOrADisarmedSliceDoNothing) {
   EXPECT_EQ(events("log").size(), lines);
   EXPECT_TRUE(cooking_test::near(position("knif"), rest));
   EXPECT_EQ(state()["cut"], 0);
-  EXPECT_TRUE(events("sound").empty());
+  for (auto& sound : events("sound"))
+    EXPECT_EQ(sound.fields["object"], "Click_1") << "only the tap effect clicks";
 }
 
 TEST_F(Board, TheOpeningGroupFollowsTheVariant) {

@@ -80,10 +80,10 @@ TEST_F(Station, TheBookOpensOnce) {
   EXPECT_EQ(cover->sprite.path, "art/book_open.svg");
   EXPECT_EQ(top->sprite.path, "art/book_top.svg");
   EXPECT_FALSE(object("Menu book").get<game::SpriteButton>()->enabled());
-  std::size_t before = engine_->log().events().size();
+  std::size_t before = gameEvents();
   click("Menu book");
   run(0.5);
-  EXPECT_EQ(engine_->log().events().size(), before) << "a second press does nothing";
+  EXPECT_EQ(gameEvents(), before) << "a second press does nothing";
 }
 
 TEST_F(Station, TheDriverReportsTheStationsFields) {

@@ -134,6 +134,15 @@ std::vector<engine::TraceEvent> PanPlay::events(const std::string& kind) const {
   return out;
 }
 
+std::size_t PanPlay::gameEvents() const {
+  std::size_t n = 0;
+  for (const auto& e : engine_->log().events()) {
+    std::string object = e.fields.value("object", "");
+    n += object != "Click_Particale" && object != "Click_1";
+  }
+  return n;
+}
+
 std::vector<engine::TraceEvent> PanPlay::eventsWith(const std::string& kind, const std::string& key,
                                                     const std::string& value) const {
   std::vector<engine::TraceEvent> out;

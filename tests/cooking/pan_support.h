@@ -64,6 +64,8 @@ class PanPlay : public ::testing::Test {
   }
   std::vector<std::string> groupsStarted() const;
   std::vector<std::string> warnings() const;
+  // How many events the trace holds but the tap effect's, which every press gives.
+  std::size_t gameEvents() const;
 
   bool touch_ = false;
   engine::Vec2 pointer_{};

@@ -274,13 +274,13 @@ TEST_F(Pour, PressesOnThePanItsLayersOrTheBackgroundDoNothing) {
   panInPlace();
   object("oil_layer").setLocalScale({1, 1, 0});
   step();
-  std::size_t before = engine_->log().events().size();
+  std::size_t before = gameEvents();
   for (Vec2 p : {box("pan").centre(), box("oil_layer").centre(), Vec2{-1.5f, 1.5f}}) {
     press(p);
     moveTo({p.x + 0.3f, p.y});
     release({p.x + 0.3f, p.y});
   }
-  EXPECT_EQ(engine_->log().events().size(), before);
+  EXPECT_EQ(gameEvents(), before);
   EXPECT_TRUE(near(at("pan"), {0.096f, -0.654f, 0}));
 }
 
