@@ -24,8 +24,10 @@ constexpr std::int64_t kKeepFrames = 120;
 // Larger rasters than this are drawn stretched instead.
 constexpr int kMaxSide = 4096;
 // A picture that takes longer than this to rasterise is not drawn again:
-// one slow file must not stall every frame.
-constexpr auto kRasterBudget = std::chrono::milliseconds(500);
+// one pathological file must not stall every frame. It is set far above what
+// real art takes on a slow phone or a busy machine (a full-screen background
+// at 3x takes tens of milliseconds), so load never costs a picture.
+constexpr auto kRasterBudget = std::chrono::milliseconds(5000);
 
 bool allOpaque(SDL_Surface* s) {
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
