@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "bench/bench_game.h"
 #include "game/game.h"
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
@@ -29,13 +30,9 @@ void BM_CookingFlow(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     freshState();
-    engine::EngineSettings settings;
-    settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-    engine::Engine e(settings);
-    e.log().setEcho(nullptr);
-    engine::installPlatform(e);
-    game::registerGame(e);
-    if (!e.readProject().empty() || !e.openScene("Startup").empty()) {
+    auto game = bench::gameEngine();
+    engine::Engine& e = *game;
+    if (!e.openScene("Startup").empty()) {
       state.SkipWithError("the game's scenes do not load");
       return;
     }

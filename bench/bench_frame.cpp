@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_game.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/platform.h"
@@ -13,16 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<engine::Engine> gameEngine() {
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  auto e = std::make_unique<engine::Engine>(settings);
-  e->log().setEcho(nullptr);
-  engine::installPlatform(*e);
-  game::registerGame(*e);
-  e->readProject();
-  return e;
-}
+using bench::gameEngine;
 
 // Half a second into the scene, so the start-up work is behind it.
 void frameOf(benchmark::State& state, const char* scene) {

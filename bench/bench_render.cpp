@@ -3,6 +3,7 @@
 // renderer, as a headless screenshot or a window without a GPU draws it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/platform.h"
@@ -13,13 +14,8 @@ namespace {
 // The scene drawn at 1080p after half a second of play; pictures cached by a
 // first draw, as the first frame of a scene does.
 void drawScene(benchmark::State& state, const char* scene) {
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  engine::Engine e(settings);
-  e.log().setEcho(nullptr);
-  engine::installPlatform(e);
-  game::registerGame(e);
-  e.readProject();
+  auto game = bench::gameEngine();
+  engine::Engine& e = *game;
   if (std::string err = e.openScene(scene); !err.empty()) {
     state.SkipWithError(err.c_str());
     return;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_game.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/platform.h"
@@ -13,13 +14,8 @@
 namespace {
 
 void BM_Screenshot1080p(benchmark::State& state) {
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  engine::Engine e(settings);
-  e.log().setEcho(nullptr);
-  engine::installPlatform(e);
-  game::registerGame(e);
-  e.readProject();
+  auto game = bench::gameEngine();
+  engine::Engine& e = *game;
   if (std::string err = e.openScene("MainMenu"); !err.empty()) {
     state.SkipWithError(err.c_str());
     return;

@@ -9,28 +9,6 @@
 
 namespace cooking_test {
 
-void resetState() {
-  game::GameManager1& gm = game::GameManager1::Instance();
-  gm.check = false;
-  gm.b_isRateCall = false;
-  gm.cut = 0;
-  gm.pato.reset();
-  gm.Scene_name.reset();
-}
-
-std::unique_ptr<engine::Engine> openGame(const std::string& scene) {
-  resetState();
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  auto e = std::make_unique<engine::Engine>(settings);
-  e->log().setEcho(nullptr);
-  engine::installPlatform(*e);
-  game::registerGame(*e);
-  EXPECT_EQ(e->readProject(), "");
-  EXPECT_EQ(e->openScene(scene), "");
-  return e;
-}
-
 bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
   return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
          std::fabs(a.z - b.z) < tolerance;

@@ -10,15 +10,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "tests/support/game_engine.h"
 #include "tests/support/scene_folder.h"
 
 namespace cooking_test {
 
-void resetState();
-
-// An engine over the game's own scenes folder, every module and the game
-// installed, at 1/60 s a frame, opened on a scene.
-std::unique_ptr<engine::Engine> openGame(const std::string& scene);
+using testing_support::openGame;
+inline void resetState() { testing_support::resetGameState(); }
 
 bool near(engine::Vec3 a, engine::Vec3 b, float tolerance = 1e-4f);
 int logCount(const engine::Engine& e, const std::string& text);

@@ -5,19 +5,6 @@
 
 namespace nav_test {
 
-std::unique_ptr<engine::Engine> openGame(const std::string& scene) {
-  resetState();
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  auto e = std::make_unique<engine::Engine>(settings);
-  e->log().setEcho(nullptr);
-  engine::installPlatform(*e);
-  game::registerGame(*e);
-  EXPECT_EQ(e->readProject(), "");
-  EXPECT_EQ(e->openScene(scene), "");
-  return e;
-}
-
 std::vector<engine::TraceEvent> eventsWith(const engine::Engine& e, const std::string& kind,
                                            const std::string& key, const nlohmann::json& value) {
   std::vector<engine::TraceEvent> out;

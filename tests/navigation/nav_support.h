@@ -11,24 +11,13 @@
 
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
+#include "tests/support/game_engine.h"
 #include "tests/support/scene_folder.h"
 
 namespace nav_test {
 
-// GameManager1 lives for the process; each test starts from its first values.
-inline void resetState() {
-  game::GameManager1& gm = game::GameManager1::Instance();
-  gm.check = false;
-  gm.b_isRateCall = false;
-  gm.cut = 0;
-  gm.pato.reset();
-  gm.Scene_name.reset();
-}
-
-// An engine over the game's own scenes folder with every module and the
-// game installed, at 1/60 s a frame, opened on a scene (the test fails
-// when the scene does not load).
-std::unique_ptr<engine::Engine> openGame(const std::string& scene);
+using testing_support::openGame;
+inline void resetState() { testing_support::resetGameState(); }
 
 // Game time of the first event of a kind whose fields hold the given value.
 double timeOf(const engine::Engine& e, const std::string& kind, const std::string& key,

@@ -9,6 +9,7 @@
 #include "platform/media/particle_emitter.h"
 #include "platform/platform.h"
 #include "presentation/click_particle.h"
+#include "tests/support/game_engine.h"
 #include "tests/support/scene_folder.h"
 
 namespace {
@@ -16,16 +17,7 @@ namespace {
 using nlohmann::json;
 
 std::unique_ptr<engine::Engine> openScene(const std::string& scene) {
-  game::GameManager1::Instance().Scene_name.reset();
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  auto e = std::make_unique<engine::Engine>(settings);
-  e->log().setEcho(nullptr);
-  engine::installPlatform(*e);
-  game::registerGame(*e);
-  EXPECT_EQ(e->readProject(), "");
-  EXPECT_EQ(e->openScene(scene), "");
-  return e;
+  return testing_support::openGame(scene);
 }
 
 void steps(engine::Engine& e, int frames) {

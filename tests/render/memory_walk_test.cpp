@@ -15,19 +15,15 @@
 #include "platform/platform.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_stats.h"
+#include "tests/support/game_engine.h"
 
 namespace {
 
 using nlohmann::json;
 
 TEST(MemoryWalk, ScenesLeftReleaseTheirArtAndObjectsDoNotPileUp) {
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  engine::Engine e(settings);
-  e.log().setEcho(nullptr);
-  engine::installPlatform(e);
-  game::registerGame(e);
-  ASSERT_EQ(e.readProject(), "");
+  auto game = testing_support::gameEngine();
+  engine::Engine& e = *game;
   const std::vector<std::string>& order = e.buildOrder();
   ASSERT_FALSE(order.empty());
   int mainMenu = e.buildIndexOf("MainMenu");

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/platform.h"
 #include "platform/render/offscreen.h"
+#include "tests/support/game_engine.h"
 #include "tests/support/scene_folder.h"
 
 namespace {
@@ -17,13 +18,8 @@ Uint32 pixel(const engine::OffscreenRenderer& view, int x, int y) {
 }
 
 TEST(PauseOverList, TheOpenPanelDrawsOverTheCards) {
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  engine::Engine e(settings);
-  e.log().setEcho(nullptr);
-  engine::installPlatform(e);
-  game::registerGame(e);
-  ASSERT_EQ(e.readProject(), "");
+  auto game = testing_support::gameEngine();
+  engine::Engine& e = *game;
   ASSERT_EQ(e.openScene("Selection_br"), "");
   testing_support::runFor(e, 2.6);
   e.find("PauseMenu")->invoke("Paused_Fun");

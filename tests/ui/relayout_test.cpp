@@ -14,18 +14,12 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_rect.h"
+#include "tests/support/game_engine.h"
 
 namespace {
 
 std::unique_ptr<engine::Engine> showcase() {
-  engine::EngineSettings settings;
-  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
-  auto e = std::make_unique<engine::Engine>(settings);
-  e->log().setEcho(nullptr);
-  engine::installPlatform(*e);
-  game::registerGame(*e);
-  e->readProject();
-  EXPECT_EQ(e->openScene("Showcase"), "");
+  auto e = testing_support::openGame("Showcase");
   for (int i = 0; i < 3; ++i) e->step();  // laid out and settled
   return e;
 }

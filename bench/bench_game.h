@@ -1,0 +1,13 @@
+// The game as the benchmarks run it: an engine over the game's own scenes
+// folder with every module and the game installed, its project read.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace bench {
+
+std::unique_ptr<engine::Engine> gameEngine();
+
+}  // namespace bench

@@ -1,0 +1,38 @@
+#include "tests/support/game_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "navigation/game_manager1.h"
+#include "platform/platform.h"
+
+namespace testing_support {
+
+void resetGameState() {
+  game::GameManager1& gm = game::GameManager1::Instance();
+  gm.check = false;
+  gm.b_isRateCall = false;
+  gm.cut = 0;
+  gm.pato.reset();
+  gm.Scene_name.reset();
+}
+
+std::unique_ptr<engine::Engine> gameEngine() {
+  resetGameState();
+  engine::EngineSettings settings;
+  settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
+  auto e = std::make_unique<engine::Engine>(settings);
+  e->log().setEcho(nullptr);
+  engine::installPlatform(*e);
+  game::registerGame(*e);
+  EXPECT_EQ(e->readProject(), "");
+  return e;
+}
+
+std::unique_ptr<engine::Engine> openGame(const std::string& scene) {
+  auto e = gameEngine();
+  EXPECT_EQ(e->openScene(scene), "");
+  return e;
+}
+
+}  // namespace testing_support
