@@ -52,14 +52,23 @@ constexpr Box kGround = {0, -4.5f, 18.2f, 1.0f};
 // Side walls keep every drop in the world, so both runs keep all their contacts.
 constexpr Box kSides[] = {{-9.3f, 1, 0.4f, 12}, {9.3f, 1, 0.4f, 12}};
 
+// The game's folders copied into a benchmark's own scenes folder: scene files
+// may not reach outside their folder, through links neither.
+void copySceneFolders(const fs::path& scenes, const fs::path& dir) {
+  for (auto& entry : fs::directory_iterator(scenes)) {
+    if (!entry.is_directory()) continue;
+    fs::path to = dir / entry.path().filename();
+    if (fs::is_symlink(to)) fs::remove(to);  // left by an earlier version of this benchmark
+    fs::copy(entry.path(), to, fs::copy_options::recursive | fs::copy_options::update_existing);
+  }
+}
+
 // A level file in the shipped form: shipped level 1 with its taps replaced.
 fs::path writeLevel(int taps) {
   fs::path dir = fs::temp_directory_path() / ("biryani-bench-puzzle-" + std::to_string(taps));
   fs::create_directories(dir);
   fs::path scenes = BIRYANI_SOURCE_DIR "/scenes";
-  for (auto& entry : fs::directory_iterator(scenes))  // art, sounds, sprite collections
-    if (entry.is_directory() && !fs::exists(dir / entry.path().filename()))
-      fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  copySceneFolders(scenes, dir);  // art, sounds, sprite collections
   fs::copy_file(scenes / "project.json", dir / "project.json", fs::copy_options::overwrite_existing);
   fs::copy_file(scenes / "resources.json", dir / "resources.json", fs::copy_options::overwrite_existing);
   std::ofstream(dir / "build.json") << json({{"scenes", {"Bench"}}}).dump();
@@ -288,9 +297,7 @@ void BM_LoadLevelMenu100(benchmark::State& state) {
   fs::path dir = fs::temp_directory_path() / "biryani-bench-menu";
   fs::create_directories(dir);
   fs::path scenes = BIRYANI_SOURCE_DIR "/scenes";
-  for (auto& entry : fs::directory_iterator(scenes))
-    if (entry.is_directory() && !fs::exists(dir / entry.path().filename()))
-      fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  copySceneFolders(scenes, dir);
   for (const char* f : {"project.json", "resources.json"})
     fs::copy_file(scenes / f, dir / f, fs::copy_options::overwrite_existing);
   json menu = json::parse(std::ifstream(scenes / "LevelMenu.json"));

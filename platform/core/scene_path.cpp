@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-std::string whyOutsideScenes(const std::string& scenesDir, std::string_view relative) {
+namespace {
+
+std::string check(const std::string& scenesDir, std::string_view relative) {
   std::string quoted = "\"" + std::string(relative) + "\"";
   if (relative.empty()) return "an empty path";
   if (relative.find('\0') != std::string_view::npos) return quoted + " holds a NUL byte";
@@ -26,6 +30,23 @@ std::string whyOutsideScenes(const std::string& scenesDir, std::string_view rela
   auto [end, at] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
   if (end != root.end()) return quoted + " leads out of the scenes folder";
   return {};
+}
+
+}  // namespace
+
+std::string whyOutsideScenes(const std::string& scenesDir, std::string_view relative) {
+  // Following the links costs a walk of the file system; a scene names the
+  // same few files many times (a menu of 100 buttons), and the shipped folder
+  // does not change while the game runs.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::string> answers;
+  std::string key = scenesDir;
+  key.push_back('\0');
+  key.append(relative);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = answers.find(key); it != answers.end()) return it->second;
+  if (answers.size() >= 4096) answers.clear();  // bounded, whatever a file names
+  return answers[key] = check(scenesDir, relative);
 }
 
 }  // namespace engine
