@@ -76,7 +76,7 @@ fs::path writeLevel(int taps) {
   json objects = json::array();
   json tap;
   for (json& o : level["objects"]) {
-    std::string name = o["name"];
+    std::string name = o.value("name", std::string());  // template places have no name
     if (name == "Tap1") tap = o;
     if (name.rfind("Tap", 0) == 0 || name.rfind("Wall", 0) == 0 || name.rfind("Hint", 0) == 0) continue;
     objects.push_back(o);
