@@ -10,9 +10,12 @@
 // only within one run: the machine's speed varies.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +93,58 @@ void BM_LiquidLevel_Box2D(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_LiquidLevel_Box2D)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Both worlds in one run, frame by frame in turn (which goes first alternates),
+// each frame timed on its own: the load of a shared machine then falls on both
+// alike, and the ratio of the two sums is the engine's cost over bare Box2D.
+void BM_LiquidLevel_Lockstep(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  int taps = static_cast<int>(state.range(0));
+  fs::path dir = levelFolder(taps);
+  liquid::writeLevel(dir, taps);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string error;
+    auto e = liquid::openLevel(dir, error);
+    auto bare = std::make_unique<liquid::BareLevel>(dir / "Bench.json", dir / "resources.json");
+    if (error.empty()) error = bare->error();
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    liquid::drawLine(*e);
+    bare->drawLine();
+    state.ResumeTiming();
+
+    Clock::duration inEngine{}, inBox2D{};
+    for (int f = 0; f < kFrames; ++f) {
+      for (int turn = 0; turn < 2; ++turn) {
+        auto start = Clock::now();
+        if ((f + turn) % 2 == 0) {
+          e->step();
+          inEngine += Clock::now() - start;
+        } else {
+          bare->frame();
+          inBox2D += Clock::now() - start;
+        }
+      }
+    }
+
+    state.PauseTiming();
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    state.counters["engineMs"] = ms(inEngine);
+    state.counters["box2dMs"] = ms(inBox2D);
+    state.counters["ratio"] = ms(inEngine) / ms(inBox2D);
+    std::vector<b2Vec2> ours = liquid::dropsOf(*e).positions, copy = bare->drops().positions;
+    auto samePlace = [](b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; };
+    state.counters["samePlaces"] = std::equal(ours.begin(), ours.end(), copy.begin(), copy.end(), samePlace);
+    e.reset();
+    bare.reset();
+    state.ResumeTiming();
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_LiquidLevel_Lockstep)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The level menu with 100 buttons (the shipped menu's first button repeated)
 // over a store that already holds what the menu writes and a star count for
