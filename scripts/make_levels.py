@@ -185,9 +185,9 @@ def hud(ink="#5a3a20"):
                icon_button("HomeButton", (860, -385), "art/puzzle/btn_home.svg", "Home")]
     panel_stars = [ui("PanelStar%d" % (i + 1), (-200 + 200 * i, -30 - (30 if i == 1 else 0)), (150, 150),
                       image("art/puzzle/star_full.svg"), active=False) for i in range(3)]
-    panel_buttons = [icon_button("PanelReload", (-240, 190), "art/puzzle/btn_reload.svg", "Reload", 130),
-                     icon_button("PanelMenu", (-80, 190), "art/puzzle/btn_menu.svg", "Play", 130),
-                     icon_button("PanelNext", (80, 190), "art/puzzle/btn_next.svg", "NextLevel", 130),
+    panel_buttons = [icon_button("PanelReload", (-160, 190), "art/puzzle/btn_reload.svg", "Reload", 130),
+                     icon_button("PanelMenu", (0, 190), "art/puzzle/btn_menu.svg", "Play", 130),
+                     icon_button("PanelNext", (160, 190), "art/puzzle/btn_next.svg", "NextLevel", 130),
                      icon_button("PanelClose", (390, -250), "art/puzzle/btn_close.svg", "Close", 100)]
     panel = ui("LevComp", (0, 40), (900, 640), image("art/puzzle/panel_levcomp.svg"), button(),
                children=panel_stars + panel_buttons, active=False)
