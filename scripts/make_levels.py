@@ -298,7 +298,7 @@ def level_menu(count):
                                                         "horizontal": False}, children=[content])
     home = icon_button("HomeButton", (-820, -375), "art/puzzle/btn_home.svg", "Home", 120,
                        more=[{"type": "PuzzleBackKey", "operation": "Home"}])
-    title = ui("Title", (0, -385), (900, 180), image("art/puzzle/title_levels.svg"))
+    title = ui("Title", (0, -356), (800, 160), image("art/puzzle/title_levels.svg"))  # below the banner
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "halfHeight": 5, "background": "#3a7ac8"}, {"type": "TakeScreenshot"}]},

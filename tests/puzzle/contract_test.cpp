@@ -155,9 +155,9 @@ TEST(PuzzleContract, EveryLevelHoldsWhatItsBehavioursLookUp) {
 }
 
 // Every control of the HUD, the shown panel and the menu lies inside the
-// screen and below the banner strip; the panel's row of buttons sits in the
-// middle of the panel.
-TEST(PuzzleContract, ControlsSitBelowTheBannerStrip) {
+// screen and below the banner strip, as does the menu's title; the panel's
+// row of buttons sits in the middle of the panel.
+TEST(PuzzleContract, ControlsAndTitlesSitBelowTheBannerStrip) {
   auto expectReachable = [](const engine::Object& o, const std::string& scene) {
     constexpr float kBanner = 100;
     engine::Rect r = engine::screenRectOf(o);
@@ -193,6 +193,7 @@ TEST(PuzzleContract, ControlsSitBelowTheBannerStrip) {
     }
     if (engine::Object* view = e.find("LevelScroll")) expectReachable(*view, scene);
     EXPECT_GE(buttons, scene == "LevelMenu" ? 1 : 9) << scene;
+    if (engine::Object* title = e.find("Title")) expectReachable(*title, scene);
   }
 }
 
