@@ -282,3 +282,29 @@ TEST_F(Serving, EveryChoiceIsReachableByDraggingTheListAndTapping) {
     EXPECT_EQ(spriteOf("juice"), "art/juice_" + std::to_string(i) + ".svg");
   }
 }
+
+TEST_F(Serving, AnAnswerForALockWithNoChoiceButtonAboveItWarnsAndChangesNothing) {
+  for (engine::RewardedOutcome outcome : {engine::RewardedOutcome::Granted, engine::RewardedOutcome::Declined,
+                                          engine::RewardedOutcome::Unavailable}) {
+    const char* name = engine::nameOf(outcome);
+    open("Toping_br");
+    answerRewardedWith(outcome);
+    run(2.6);
+    // A scene whose locked plate lost its button: the lock sits over nothing it could open.
+    engine_->destroy(*object("plate_4").get<engine::Button>());
+    step();
+    ASSERT_EQ(object("plate_4").get<engine::Button>(), nullptr);
+    click("plate_lock");
+    run(1);
+    ASSERT_EQ(count("ad-result", "outcome", name), 1) << name;
+    auto warned = events("warning");
+    ASSERT_EQ(warned.size(), 1u) << name;
+    std::string text = warned[0].fields["text"];
+    EXPECT_NE(text.find("\"plate_lock\""), std::string::npos) << text;
+    EXPECT_NE(text.find("no choice button above it"), std::string::npos) << text;
+    // The lock is left as it was: still there to be asked again.
+    EXPECT_TRUE(buttonOn("plate_lock")) << name;
+    EXPECT_TRUE(imageOn("plate_lock")) << name;
+    EXPECT_EQ(spriteOf("plate"), "art/plate_1.svg") << name;
+  }
+}
