@@ -9,6 +9,7 @@
 #include "platform/services/local_ads.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/cooking/table_play.h"
@@ -307,4 +308,20 @@ TEST_F(Serving, AnAnswerForALockWithNoChoiceButtonAboveItWarnsAndChangesNothing)
     EXPECT_TRUE(imageOn("plate_lock")) << name;
     EXPECT_EQ(spriteOf("plate"), "art/plate_1.svg") << name;
   }
+}
+
+TEST_F(Serving, AVideoAskedForWithNoLockSelectedSaysSoAndUnlocksNothing) {
+  open("Toping_br");
+  answerRewardedWith(engine::RewardedOutcome::Granted);
+  run(2.6);
+  ASSERT_EQ(engine_->system<engine::EventSystem>()->selected(), nullptr);
+  invoke("Serving", "videoad");  // as a control that does not select would
+  run(1);
+  ASSERT_EQ(count("ad-result", "outcome", "granted"), 1);
+  auto warned = events("warning");
+  ASSERT_EQ(warned.size(), 1u);
+  std::string text = warned[0].fields["text"];
+  EXPECT_NE(text.find("no lock was selected"), std::string::npos) << text;
+  for (const char* lock : {"plate_lock", "sauce_lock", "juice_lock"}) EXPECT_TRUE(buttonOn(lock)) << lock;
+  EXPECT_FALSE(buttonOn("plate_4"));
 }
