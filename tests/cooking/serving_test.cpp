@@ -233,6 +233,11 @@ TEST_F(Serving, TwoLocksAskedInTurnOpenInTurnAndANewVisitStartsLocked) {
   click("plate_lock");
   click("sauce_lock");
   ASSERT_EQ(count("ad", "kind", "rewarded"), 2);
+  for (const char* lock : {"plate_lock", "sauce_lock"}) {
+    auto heard = events("sound", "object", lock);
+    ASSERT_EQ(heard.size(), 1u) << lock << " is heard when it is tapped";
+    EXPECT_EQ(heard[0].fields["clip"], "sounds/choice_tap.wav") << lock;
+  }
   run(0.2);
   EXPECT_FALSE(buttonOn("plate_4"));
   run(1);
