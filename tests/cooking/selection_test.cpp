@@ -82,6 +82,9 @@ TEST_F(Selection, TappingADishHighlightsItStoresItAndLeavesForTheBoard) {
   double tapped = now();
   tapDish("Lahore");
   EXPECT_EQ(state()["pato"], nullptr) << "read after the wait, not at the tap";
+  auto heard = events("sound", "object", "Lahore");
+  ASSERT_EQ(heard.size(), 1u) << "the tap itself is heard";
+  EXPECT_EQ(heard[0].fields["clip"], "sounds/choice_tap.wav");
   send({{"cmd", "until"}, {"trace", "\"emitter\""}, {"timeout", 1}});
   EXPECT_NEAR(timeOf("emitter", "object", "holo") - tapped, 0.5, 2 * kDt);
   json s = state();
