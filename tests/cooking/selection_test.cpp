@@ -209,3 +209,17 @@ TEST_F(Selection, TheBackKeyDropsTheMusicAndLoadsTheSceneBelow) {
 }
 
 }  // namespace
+
+TEST(SelectionSetUp, AListThatIsNoScrollViewIsNamedInAWarning) {
+  cooking_test::resetState();
+  testing_support::SceneFolder folder;
+  auto e = testing_support::openObjects(
+      folder, "Test",
+      {{{"name", "Panel"}}, {{"name", "Selection"}, {"components", {{{"type", "selection_br"}}}}}});
+  testing_support::runFor(*e, 1);
+  std::vector<std::string> warned = cooking_test::warnings(*e, "");
+  ASSERT_EQ(warned.size(), 1u) << "the list cannot run, and says why";
+  EXPECT_NE(warned[0].find("\"Panel\""), std::string::npos) << warned[0];
+  EXPECT_NE(warned[0].find("ScrollView"), std::string::npos) << warned[0];
+  EXPECT_FALSE(testing_support::hasLog(*e, "L"));
+}
