@@ -87,7 +87,7 @@ void PrefStore::open(std::string path, Log* log) {
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     int error = errno;
-    if (!fs::exists(fs::symlink_status(path_, ec))) return;  // no file yet: an empty store
+    if (!fs::exists(path_, ec)) return;  // no file yet: an empty store
     // There, but not ours to read: saving would replace what it holds.
     memoryOnly_ = true;
     if (log_)
