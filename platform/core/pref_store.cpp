@@ -85,7 +85,16 @@ void PrefStore::open(std::string path, Log* log) {
   }
   removeStaleTemporaries();
   std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet: an empty store
+  if (!in) {
+    int error = errno;
+    if (!fs::exists(path_, ec)) return;  // no file yet: an empty store
+    // There, but not ours to read: saving would replace what it holds.
+    memoryOnly_ = true;
+    if (log_)
+      log_->warning("preference file " + path_ + " cannot be read (" + std::strerror(error) +
+                    "); it is left alone and nothing is saved this run");
+    return;
+  }
   auto size = fs::file_size(path_, ec);
   if (!ec && size > static_cast<std::uintmax_t>(kMaxFileBytes)) {
     in.close();

@@ -39,8 +39,9 @@ class PrefStore {
   // warning naming both paths, and the store starts empty; it is never
   // overwritten in place. A value that is not a 32-bit integer is dropped
   // with a warning naming its key (the file is copied aside first) and the
-  // other keys are kept. A folder at the path is left alone: the store then
-  // lives in memory only. A temporary file left by a killed save is removed.
+  // other keys are kept. A folder at the path, or a file it may not read, is
+  // left alone: the store then lives in memory only. A temporary file left
+  // by a killed save is removed.
   void open(std::string path, Log* log);
 
   int get(std::string_view key) const;  // a missing key reads 0

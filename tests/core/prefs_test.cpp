@@ -473,6 +473,46 @@ TEST(Prefs, AFolderAtThePathIsLeftAloneAndNothingIsSaved) {
   EXPECT_EQ(log.events().size(), 1u);
 }
 
+// A store file the game may not read (made by another user, say) is left
+// alone: the game runs on without it and saves nothing over it.
+TEST(Prefs, AFileTheGameCannotReadIsNeverSavedOver) {
+  SceneFolder dir;
+  fs::path folder = fs::path(dir.path()) / "user";
+  fs::path path = folder / "prefs.json";
+  const std::string mine = R"({"level": 7})";
+  spit(path, mine);
+  fs::permissions(path, fs::perms::none);
+  bool root = geteuid() == 0;  // root reads anything: the writer then runs as "nobody"
+  if (root) {
+    fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  }
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  pollfd ready{out[0], POLLIN, 0};
+  EXPECT_EQ(poll(&ready, 1, 10000), 1) << "the writer did not start";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // many frames, each one a save
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(slurp(path), mine);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 TEST(Prefs, ATemporaryFileAKillLeftIsRemovedAtStart) {
   SceneFolder dir;
   fs::path path = fs::path(dir.path()) / "prefs.json";
