@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_path.h"
 #include "platform/render/raster_file.h"
+#include "platform/render/svg_stops.h"
 #include "platform/sprites/sprite_size.h"
 
 namespace engine {
@@ -135,7 +136,9 @@ void TextureCache::fail(const std::string& file, const char* why) {
 SDL_Surface* TextureCache::rasterise(const std::string& file, const std::string& svg, int width, int height) {
   SDL_Surface* s = nullptr;
   auto started = std::chrono::steady_clock::now();
-  if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+  std::optional<std::string> mended = withLoneStopsDoubled(svg);
+  const std::string& text = mended ? *mended : svg;
+  if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
     s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
   }
