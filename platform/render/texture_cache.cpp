@@ -136,9 +136,7 @@ void TextureCache::fail(const std::string& file, const char* why) {
 SDL_Surface* TextureCache::rasterise(const std::string& file, const std::string& svg, int width, int height) {
   SDL_Surface* s = nullptr;
   auto started = std::chrono::steady_clock::now();
-  std::optional<std::string> mended = withLoneStopsDoubled(svg);
-  const std::string& text = mended ? *mended : svg;
-  if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+  if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
     s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
   }
@@ -174,6 +172,8 @@ SDL_Surface* TextureCache::load(const std::string& file, int width, int height) 
       fail(file, "cannot read the file");
       return nullptr;
     }
+    // Mended before the disk cache names its entry: an old raster of the unmended text is not used.
+    if (std::optional<std::string> mended = withLoneStopsDoubled(*svg)) svg = std::move(mended);
     if (diskCache_.empty()) return rasterise(file, *svg, width, height);
     std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
     RasterRead read = readRaster(entry, width, height);
