@@ -1,13 +1,13 @@
-// A gradient of a single colour stop draws as that one colour. SDL_image's
-// rasteriser would fill it from memory past the end of the stop (and may
-// crash there): the loader writes such a stop twice, and leaves every file
-// without one exactly as it is.
+// The constructs that SDL_image's rasteriser goes wrong on (reading past a
+// gradient's one stop, a class rule that is not there, a rule that names its
+// own class) draw as they mean, or as a browser draws them; every other file
+// goes to the rasteriser exactly as it is.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/render/svg_stops.h"
+#include "platform/render/svg_mend.h"
 #include "platform/render/texture_cache.h"
 #include "tests/support/scene_folder.h"
 
@@ -30,7 +30,7 @@ Uint32 pixel(SDL_Surface* s, int x, int y) {
   return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
 }
 
-class SvgStops : public testing::Test {
+class SvgMend : public testing::Test {
  protected:
   void SetUp() override {
     target_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -53,7 +53,7 @@ class SvgStops : public testing::Test {
   SDL_Renderer* renderer_ = nullptr;
 };
 
-TEST_F(SvgStops, AGradientOfOneStopFillsWithItsColour) {
+TEST_F(SvgMend, AGradientOfOneStopFillsWithItsColour) {
   const char* red = "<stop offset=\"0.3\" stop-color=\"red\"/>";
   struct Case {
     const char* what;
@@ -97,7 +97,7 @@ TEST_F(SvgStops, AGradientOfOneStopFillsWithItsColour) {
   }
 }
 
-TEST_F(SvgStops, TheOtherGradientsOfAMendedFileDrawAsBefore) {
+TEST_F(SvgMend, TheOtherGradientsOfAMendedFileDrawAsBefore) {
   const std::string blend =
       "<linearGradient id=\"b\" x2=\"0\" y2=\"1\"><stop offset=\"0.2\" stop-color=\"#08f\"/>"
       "<stop offset=\"0.5\" stop-color=\"#fff\" stop-opacity=\"0.5\"/><stop offset=\"0.9\" "
@@ -106,8 +106,8 @@ TEST_F(SvgStops, TheOtherGradientsOfAMendedFileDrawAsBefore) {
   const std::string left = "<rect width=\"16\" height=\"16\" fill=\"url(#b)\"/>";
   const std::string lone = "<linearGradient id=\"g\"><stop stop-color=\"red\"/></linearGradient>";
   const std::string right = "<rect x=\"16\" width=\"16\" height=\"16\" fill=\"url(#g)\"/>";
-  ASSERT_FALSE(engine::withLoneStopsDoubled(picture(blend, left)));
-  ASSERT_TRUE(engine::withLoneStopsDoubled(picture(blend + lone, left + right)));
+  ASSERT_FALSE(engine::mendForRasteriser(picture(blend, left)));
+  ASSERT_TRUE(engine::mendForRasteriser(picture(blend + lone, left + right)));
 
   SDL_Surface* plain = raster(picture(blend, left));
   SDL_Surface* mended = raster(picture(blend + lone, left + right));
@@ -125,7 +125,36 @@ TEST_F(SvgStops, TheOtherGradientsOfAMendedFileDrawAsBefore) {
   SDL_FreeSurface(mended);
 }
 
-TEST(SvgStopsText, FilesWithoutALoneStopAreLeftAsTheyAre) {
+TEST_F(SvgMend, AStyleSheetItMisreadsDrawsAsABrowserDrawsIt) {
+  const std::string cover = "<rect class=\"a\" x=\"-2\" y=\"-2\" width=\"36\" height=\"20\"/>";
+  constexpr Uint32 kBlack = 0xff000000;  // no fill given
+  struct Case {
+    const char* what;
+    std::string sheet;
+    Uint32 colour;
+  } cases[] = {
+      {"a rule open where the sheet ends", ".a {fill:red", kRed},
+      {"a rule broken by a comment", ".a {fill:red<!-- a note -->}", kRed},
+      {"a class listed with no rule", ".b {fill:blue} .a,", kBlack},
+      {"a rule naming its own class", ".a {class:a; fill:red}", kRed},
+      {"classes naming each other", ".a {class:b} .b {class : a;fill:red}", kBlack},
+      {"a rule naming its class through a style", ".a {style:class:a;fill:red}", kRed},
+      {"white space after the last declaration", ".a { fill: red; }", kRed},
+      {"a rule of white space only", ".a { } .b{fill:red}", kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* s = raster(picture("<style>" + c.sheet + "</style>", cover));
+    ASSERT_NE(s, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) wrong += pixel(s, x, y) != c.colour;
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST(SvgMendText, FilesWithoutSuchConstructsAreLeftAsTheyAre) {
   const char* two = "<stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/>";
   for (std::string svg : {
            picture("", "<rect width=\"4\" height=\"4\" fill=\"red\"/>"),
@@ -133,20 +162,22 @@ TEST(SvgStopsText, FilesWithoutALoneStopAreLeftAsTheyAre) {
            picture("<radialGradient id=\"g\"></radialGradient>", kCover),  // no stops: not painted
            picture("<stop offset=\"0\" stop-color=\"red\"/>", kCover),     // no gradient to join
            picture(std::string("<linearGradient id=\"g\"><stop/>") + two + "</linearGradient>", kCover),
+           picture("<style>.a {fill:red} .b, .c{stroke:blue;fill:none}</style>", "<rect class=\"a\"/>"),
+           picture("", "<rect style=\"fill:red; \" width=\"4\" height=\"4\"/>"),  // no sheet at all
        }) {
-    EXPECT_FALSE(engine::withLoneStopsDoubled(svg)) << svg;
+    EXPECT_FALSE(engine::mendForRasteriser(svg)) << svg;
   }
   // Past a NUL byte the rasteriser reads nothing: a stop there does not count.
   std::string cut = picture("<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/>",
                             std::string(1, '\0') + "<stop offset=\"1\" stop-color=\"blue\"/>" + kCover);
-  std::optional<std::string> mended = engine::withLoneStopsDoubled(cut);
+  std::optional<std::string> mended = engine::mendForRasteriser(cut);
   ASSERT_TRUE(mended);
   EXPECT_EQ(mended->find('\0'), std::string::npos);
 }
 
 // The file a fuzzer found crashing inside SDL_image: physical units, no
 // viewBox, a one-stop gradient over one pixel.
-TEST_F(SvgStops, TheFuzzedFileDrawsItsOnePixel) {
+TEST_F(SvgMend, TheFuzzedFileDrawsItsOnePixel) {
   folder_.writeFile("art/p.svg",
                     "<svg width=\"2in\" height=\"3cm\" ryewBox=\"0 0 1 1\"><linearGradient id=\"g\"><stop "
                     "offset=\"0\" stop-color=\"red\"/></linearGradient><rect width=\"1\" height=\"1\" "
