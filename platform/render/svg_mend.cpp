@@ -58,9 +58,10 @@ struct Edit {
 };
 
 // A class rule's declarations, text[begin, end), as the reader splits them.
-// A rule that ends in white space after a ';' has it read one byte past its
-// end: the white space goes. A "class" or "style" declaration is renamed out
-// of the reader's sight.
+// A rule that ends in white space after its last ';' (or is all white space)
+// has it read one byte past its end: white space at the end goes, which
+// changes nothing else. A "class" or "style" declaration is renamed out of
+// the reader's sight.
 void mendRule(std::string_view text, std::size_t begin, std::size_t end, std::vector<Edit>& edits) {
   std::size_t kept = end;
   while (kept > begin && isSpace(text[kept - 1])) --kept;

@@ -73,6 +73,9 @@ TEST_F(SvgMend, AGradientOfOneStopFillsWithItsColour) {
       {"its second stop comes only after the shape",
        picture(std::string("<linearGradient id=\"g\">") + red + "</linearGradient>", kCover,
                "<stop offset=\"1\" stop-color=\"blue\"/>")},
+      {"its tag name after white space",
+       picture("<linearGradient id=\"g\">< \n stop offset=\"0\" stop-color=\"red\"/></linearGradient>",
+               kCover)},
       // Neither is a stop to the rasteriser: a tag ends at the first '>', and
       // its name runs to the first space.
       {"a second stop inside a comment",
@@ -81,9 +84,6 @@ TEST_F(SvgMend, AGradientOfOneStopFillsWithItsColour) {
                kCover)},
       {"a second stop written without a space",
        picture(std::string("<linearGradient id=\"g\">") + red + "<stop/></linearGradient>", kCover)},
-      {"its tag name after white space",
-       picture("<linearGradient id=\"g\">< \n stop offset=\"0\" stop-color=\"red\"/></linearGradient>",
-               kCover)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
