@@ -22,6 +22,7 @@
 #include "platform/driver/driver.h"
 #include "platform/driver/monkey.h"
 #include "platform/driver/stats.h"
+#include "platform/media/audio.h"
 #include "platform/platform.h"
 #include "platform/render/line_reader.h"
 #include "platform/render/mixer_audio.h"
@@ -120,6 +121,10 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
       return;
     }
     window.runFrame(dt, dt);
+    // The first frame is on the screen without waiting for the audio device;
+    // its answer is in by the end of that frame, as exact as the rest.
+    if (auto* audio = engine.system<engine::Audio>())
+      if (audio->backend()) audio->backend()->finishOpening();
   });
   while (!driver.quitting() && !engine.quitRequested()) {
     window.pollEvents();

@@ -15,21 +15,11 @@
 
 namespace {
 
-// A fresh process's shared state: the record outlives each engine here.
-void freshState() {
-  game::GameManager1& gm = game::GameManager1::Instance();
-  gm.check = false;
-  gm.b_isRateCall = false;
-  gm.cut = 0;
-  gm.pato.reset();
-  gm.Scene_name.reset();
-}
-
 void BM_CookingFlow(benchmark::State& state) {
   double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    freshState();
+    game::GameManager1::Instance().reset();  // the record outlives each engine here
     auto game = bench::gameEngine();
     engine::Engine& e = *game;
     if (!e.openScene("Startup").empty()) {

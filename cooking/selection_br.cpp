@@ -18,8 +18,13 @@ void selection_br::describe(engine::TypeBuilder<selection_br>& t) {
 
 void selection_br::start() {
   engine::Object* panel = lookUp(*this, "Panel");
-  auto* scroll = panel ? panel->get<engine::ScrollView>() : nullptr;
-  if (scroll) startSequence(AutoScroll(*this, *scroll, 1, 0, 2), "AutoScroll");
+  if (!panel) return;
+  auto* scroll = panel->get<engine::ScrollView>();
+  if (!scroll) {
+    warn("selection_br: \"Panel\" has no ScrollView");
+    return;
+  }
+  startSequence(AutoScroll(*this, *scroll, 1, 0, 2), "AutoScroll");
 }
 
 void selection_br::update() {

@@ -179,23 +179,26 @@ void toping_br::videoad() {
   // The answer comes later; by then the player may have pressed something
   // else, so it goes to the lock that asked, not to whatever is selected.
   auto* events = engine().system<engine::EventSystem>();
-  engine::Ref<engine::Object> lock(events ? events->selected() : nullptr);
+  engine::Object* selected = events ? events->selected() : nullptr;
+  engine::Ref<engine::Object> lock(selected);
+  const bool asked = selected != nullptr;
   engine::Ref<toping_br> self(this);
   services->ads().showRewarded(
-      [self, lock](const std::string&, int) {
-        if (self) self->OnRewardGranted(lock.get());
+      [self, lock, asked](const std::string&, int) {
+        if (self) self->OnRewardGranted(lock.get(), asked);
       },
-      [self, lock] {
-        if (self) self->OnRewardRefused(lock.get());
+      [self, lock, asked] {
+        if (self) self->OnRewardRefused(lock.get(), asked);
       },
-      [self, lock] {
-        if (self) self->OnRewardRefused(lock.get());
+      [self, lock, asked] {
+        if (self) self->OnRewardRefused(lock.get(), asked);
       });
 }
 
-void toping_br::OnRewardGranted(engine::Object* lock) {
+void toping_br::OnRewardGranted(engine::Object* lock, bool asked) {
   if (!lock) {
-    warn("toping_br: the lock that asked for the video is gone; nothing is unlocked");
+    warn(asked ? "toping_br: the lock that asked for the video is gone; nothing is unlocked"
+               : "toping_br: no lock was selected when the video was asked for; nothing is unlocked");
     return;
   }
   engine::Button* choice = buttonOn(lock->parent());
@@ -208,9 +211,10 @@ void toping_br::OnRewardGranted(engine::Object* lock) {
   choice->setEnabled(true);
 }
 
-void toping_br::OnRewardRefused(engine::Object* lock) {
+void toping_br::OnRewardRefused(engine::Object* lock, bool asked) {
   if (!lock) {
-    warn("toping_br: the lock that asked for the video is gone");
+    warn(asked ? "toping_br: the lock that asked for the video is gone"
+               : "toping_br: no lock was selected when the video was asked for");
     return;
   }
   engine::Button* choice = buttonOn(lock->parent());

@@ -40,9 +40,10 @@ class toping_br : public engine::Behaviour {
   engine::Sequence su(int j);
   engine::Sequence nextSequence();
 
-  // The outcome of a rewarded video, applied to the lock that asked for it.
-  void OnRewardGranted(engine::Object* lock);
-  void OnRewardRefused(engine::Object* lock);  // declined or unavailable: it stays locked
+  // The outcome of a rewarded video, applied to the lock that asked for it
+  // (null: gone since, or none was selected when asked).
+  void OnRewardGranted(engine::Object* lock, bool asked);
+  void OnRewardRefused(engine::Object* lock, bool asked);  // declined or unavailable: it stays locked
 
   // The picture at index i of a list, or null (with a warning) past its end.
   const engine::SpriteRef* pick(const std::vector<engine::SpriteRef>& list, const char* listName,

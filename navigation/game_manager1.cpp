@@ -7,4 +7,12 @@ GameManager1& GameManager1::Instance() {
   return instance;
 }
 
+void GameManager1::reset() {
+  check = false;
+  b_isRateCall = false;
+  cut = 0;
+  pato.reset();
+  Scene_name.reset();
+}
+
 }  // namespace game

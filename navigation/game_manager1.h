@@ -12,6 +12,9 @@ class GameManager1 {
  public:
   // The single record, made with its initial values on first use.
   static GameManager1& Instance();
+  // Back to the values of a fresh process, for runs of many games in one
+  // process (tests and benchmarks).
+  void reset();
 
   GameManager1(const GameManager1&) = delete;
   GameManager1& operator=(const GameManager1&) = delete;

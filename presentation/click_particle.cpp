@@ -56,10 +56,8 @@ void Click_Particle_Script::update() {
   engine::Object* click = find("Click_1");
   auto* emitter = burst ? burst->get<engine::ParticleEmitter>() : nullptr;
   auto* sound = click ? click->get<engine::AudioSource>() : nullptr;
-  auto* camera = engine().findComponent<engine::Camera>();
-  if ((!emitter || !sound) && (!warned_ || warnedIn_.get() != camera)) {
-    warned_ = true;
-    warnedIn_ = camera;
+  if ((!emitter || !sound) && warnedIn_ != engine().sceneLoads()) {
+    warnedIn_ = engine().sceneLoads();
     if (!emitter) warn("Click_Particle_Script: no particle burst \"Click_Particale\" in this scene");
     if (!sound) warn("Click_Particle_Script: no sound \"Click_1\" in this scene");
   }

@@ -2,8 +2,11 @@
 // scene: the tap effect lives for the rest of the process once made.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/behaviour.h"
-#include "platform/core/camera.h"
+#include "platform/core/math.h"
 
 namespace game {
 
@@ -19,9 +22,8 @@ class Click_Particle_Script : public engine::Behaviour {
 
  private:
   bool kept_ = false;
-  // The camera of the scene last told what it lacks: each scene has its own.
-  engine::Ref<engine::Camera> warnedIn_;
-  bool warned_ = false;
+  // The scene (by the count of scenes started) last told what it lacks.
+  std::optional<std::uint64_t> warnedIn_;
 };
 
 }  // namespace game

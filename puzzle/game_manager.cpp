@@ -219,11 +219,9 @@ void GameManager::blockedFinish() {
 }
 
 void GameManager::releaseStep() {
-  if (!currentLine) {
-    physicsStart();
-    showPencil(false);
-    return;
-  }
+  // No line: the finger went down before this level was loaded (a restart
+  // mid-stroke), so this release ends no stroke of the level.
+  if (!currentLine) return;
   if (currentLine->childCount() == 0) {
     destroy(*currentLine);
   } else {

@@ -29,7 +29,8 @@ void GlassFill::setFace(const engine::SpriteRef& face) {
   engine::Object* faceObject = glass ? glass->child(0) : nullptr;
   auto* sprite = faceObject ? faceObject->get<engine::SpriteRenderer>() : nullptr;
   if (!sprite) {
-    warn("GlassFill: the glass's first child shows no face sprite");
+    if (!faceMissingTold_) warn("GlassFill: the glass's first child shows no face sprite");
+    faceMissingTold_ = true;
     return;
   }
   sprite->sprite = face;

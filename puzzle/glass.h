@@ -34,6 +34,8 @@ class GlassFill : public engine::Behaviour {
  private:
   void setFace(const engine::SpriteRef& face);
   void win();
+
+  bool faceMissingTold_ = false;
 };
 
 class GlassOut : public engine::Behaviour {

@@ -1,5 +1,7 @@
 #include "puzzle/puzzle_commands.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/driver/driver.h"
@@ -19,7 +21,10 @@ void addPuzzleCommands(engine::Driver& driver) {
     if (!o) throw engine::DriverError("no object named \"" + n + "\"");
     auto* slider = o->get<engine::Slider>();
     if (!slider) throw engine::DriverError("object \"" + n + "\" has no Slider");
-    slider->setValue(value->get<float>());
+    // A float cannot hold every JSON number: bring the far ones into its range first.
+    double v = std::clamp(value->get<double>(), -static_cast<double>(std::numeric_limits<float>::max()),
+                          static_cast<double>(std::numeric_limits<float>::max()));
+    slider->setValue(static_cast<float>(v));
     reply["value"] = slider->value();
   });
 }

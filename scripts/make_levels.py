@@ -185,9 +185,9 @@ def hud(ink="#5a3a20"):
                icon_button("HomeButton", (860, -385), "art/puzzle/btn_home.svg", "Home")]
     panel_stars = [ui("PanelStar%d" % (i + 1), (-200 + 200 * i, -30 - (30 if i == 1 else 0)), (150, 150),
                       image("art/puzzle/star_full.svg"), active=False) for i in range(3)]
-    panel_buttons = [icon_button("PanelReload", (-240, 190), "art/puzzle/btn_reload.svg", "Reload", 130),
-                     icon_button("PanelMenu", (-80, 190), "art/puzzle/btn_menu.svg", "Play", 130),
-                     icon_button("PanelNext", (80, 190), "art/puzzle/btn_next.svg", "NextLevel", 130),
+    panel_buttons = [icon_button("PanelReload", (-160, 190), "art/puzzle/btn_reload.svg", "Reload", 130),
+                     icon_button("PanelMenu", (0, 190), "art/puzzle/btn_menu.svg", "Play", 130),
+                     icon_button("PanelNext", (160, 190), "art/puzzle/btn_next.svg", "NextLevel", 130),
                      icon_button("PanelClose", (390, -250), "art/puzzle/btn_close.svg", "Close", 100)]
     panel = ui("LevComp", (0, 40), (900, 640), image("art/puzzle/panel_levcomp.svg"), button(),
                children=panel_stars + panel_buttons, active=False)
@@ -298,7 +298,7 @@ def level_menu(count):
                                                         "horizontal": False}, children=[content])
     home = icon_button("HomeButton", (-820, -375), "art/puzzle/btn_home.svg", "Home", 120,
                        more=[{"type": "PuzzleBackKey", "operation": "Home"}])
-    title = ui("Title", (0, -385), (900, 180), image("art/puzzle/title_levels.svg"))
+    title = ui("Title", (0, -356), (800, 160), image("art/puzzle/title_levels.svg"))  # below the banner
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "halfHeight": 5, "background": "#3a7ac8"}, {"type": "TakeScreenshot"}]},

@@ -483,7 +483,7 @@ def make_callout():
     return fade_tail(normalize(buf, 0.65), 0.01)
 
 
-def make_tap():
+def make_choice_tap():
     """A soft wooden tap for a choice."""
     n = int(0.08 * RATE)
     out = []
@@ -621,7 +621,7 @@ def main(argv):
         ("tasty.wav", make_tasty),
         ("sip_loop.wav", make_sip),
         ("callout.wav", make_callout),
-        ("choice_tap.wav", make_tap),
+        ("choice_tap.wav", make_choice_tap),
         ("refill.wav", make_refill),
         ("sparkle.wav", make_sparkle),
         ("served.wav", make_served),

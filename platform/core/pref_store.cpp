@@ -83,7 +83,7 @@ void PrefStore::open(std::string path, Log* log) {
                     " is a folder; it is left alone and nothing is saved this run");
     return;
   }
-  fs::remove(path_ + ".tmp", ec);  // a save that was killed before its rename
+  removeStaleTemporaries();
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;  // no file yet: an empty store
   auto size = fs::file_size(path_, ec);
@@ -178,7 +178,7 @@ bool PrefStore::write(const Snapshot& values, std::string& error) const {
   fs::path folder = target.parent_path();
   std::error_code ec;
   if (!folder.empty()) fs::create_directories(folder, ec);
-  std::string temp = path_ + ".tmp";
+  std::string temp = temporaryPath();
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
@@ -190,6 +190,23 @@ bool PrefStore::write(const Snapshot& values, std::string& error) const {
   }
   syncFolder(folder);
   return true;
+}
+
+// Each process writes its own temporary file: a second game on the same
+// store must never write into the file this one is about to rename.
+std::string PrefStore::temporaryPath() const { return path_ + ".tmp-" + std::to_string(::getpid()); }
+
+// Those of saves killed before their rename, this build's and older ones'.
+// One of a game still running goes too: its save fails once and is retried.
+void PrefStore::removeStaleTemporaries() const {
+  fs::path target(path_);
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string prefix = target.filename().string() + ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code removing;
+    if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), removing);
+  }
 }
 
 void PrefStore::failed(const std::string& error) {

@@ -67,6 +67,8 @@ class PrefStore {
   // browser copies it to its own storage then).
   void onSaved(std::function<void()> hook) { onSaved_ = std::move(hook); }
   const std::string& path() const { return path_; }
+  // The file a save writes before renaming it over path().
+  std::string temporaryPath() const;
 
  private:
   using Snapshot = std::vector<std::pair<std::string, int>>;
@@ -78,6 +80,7 @@ class PrefStore {
   void failed(const std::string& error);
   void succeeded();
   void dropAside(const std::string& problem);
+  void removeStaleTemporaries() const;
   Snapshot snapshot() const;
 
   std::string path_;

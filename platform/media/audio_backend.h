@@ -22,6 +22,9 @@ class AudioBackend {
   virtual void playOneShot(const AudioSource& source, const std::string& file, float volume) = 0;
   // Once a frame, for a backend whose device comes up while the game runs.
   virtual void update() {}
+  // Waits until such a device is up or known to be missing, and plays what
+  // was asked meanwhile: a driven run then logs the answer at a fixed frame.
+  virtual void finishOpening() {}
 };
 
 }  // namespace engine

@@ -68,6 +68,15 @@ void MixerAudio::opened(bool ok, const std::string& why) {
 bool MixerAudio::ready() {
   if (!opener_.joinable()) return true;
   if (!openerDone_.load(std::memory_order_acquire)) return false;
+  settle();
+  return true;
+}
+
+void MixerAudio::finishOpening() {
+  if (opener_.joinable()) settle();
+}
+
+void MixerAudio::settle() {
   opener_.join();
   opened(openerOk_, openerWhy_);
   std::vector<Request> waiting;
@@ -79,7 +88,6 @@ bool MixerAudio::ready() {
       play(*r.source, r.file, r.kind == Request::Loop);
     }
   }
-  return true;
 }
 
 MixerAudio::~MixerAudio() {

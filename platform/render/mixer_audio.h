@@ -41,6 +41,7 @@ class MixerAudio : public AudioBackend {
   void stop(const AudioSource& source) override;
   void playOneShot(const AudioSource& source, const std::string& file, float volume) override;
   void update() override { ready(); }
+  void finishOpening() override;
 
  private:
   struct Request {
@@ -51,7 +52,8 @@ class MixerAudio : public AudioBackend {
   };
   static bool openDevice(std::string& why);  // on any thread
   void opened(bool ok, const std::string& why);
-  bool ready();  // false while the device is still being opened
+  bool ready();   // false while the device is still being opened
+  void settle();  // once the opener is done or about to be: its answer, and what waited
   Mix_Chunk* chunk(const std::string& file);
   int start(const AudioSource* owner, const std::string& file, float volume, int loops);
 

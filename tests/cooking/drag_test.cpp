@@ -206,6 +206,10 @@ TEST_F(DragScene, TwoArmedSlicesUnderTheKnifeBothRun) {
   step();
   EXPECT_EQ(game::GameManager1::Instance().cut, 2);
   EXPECT_EQ(cooking_test::logCount(*engine_, "in pan"), 2);
+  // Both chops end: kf runs twice.
+  step(30);
+  EXPECT_EQ(cooking_test::warnings(*engine_, "kf: no Cutting_br in the scene").size(), 2u);
+  EXPECT_EQ(soundsPlayed(*engine_), (std::vector<std::string>{"cut", "cut", "mc", "mc"}));
 }
 
 }  // namespace

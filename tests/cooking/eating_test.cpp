@@ -69,11 +69,17 @@ TEST_F(Eating, TheTwelfthBiteStartsGroupOneAndEveryBiteMarksAndSounds) {
 
 TEST_F(Eating, TheDishTakesNoBiteAtTheServingStation) {
   open("Toping_br");
+  run(1.5);  // the bowl and the glass at rest
+  engine::Vec3 juice = object("juice").position(), sauce = object("sauce").position();
   tap(0.5f, 0.5f);
   tap(-1, 0.2f);
+  tap(juice.x, juice.y + 0.8f);
+  tap(sauce.x, sauce.y);
   run(0.5);
   EXPECT_EQ(count("log", "text", "eating "), 0);
   EXPECT_EQ(count("log", "text", "drink "), 0);
+  EXPECT_TRUE(events("warning").empty());
+  EXPECT_TRUE(send({{"cmd", "cursor"}})["visible"].get<bool>()) << "the sauce took no press";
 }
 
 TEST_F(Eating, MasksOnlyInsideTwoUnitsAndOnlyWhileTheCallOutHasBeenClosed) {

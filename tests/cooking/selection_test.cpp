@@ -2,6 +2,7 @@
 // choosing a dish by tapping it, the puzzle control and the back key.
 #include <gtest/gtest.h>
 
+#include "platform/ui/scroll_view.h"
 #include "tests/cooking/cooking_support.h"
 
 namespace {
@@ -82,6 +83,9 @@ TEST_F(Selection, TappingADishHighlightsItStoresItAndLeavesForTheBoard) {
   double tapped = now();
   tapDish("Lahore");
   EXPECT_EQ(state()["pato"], nullptr) << "read after the wait, not at the tap";
+  auto heard = events("sound", "object", "Lahore");
+  ASSERT_EQ(heard.size(), 1u) << "the tap itself is heard";
+  EXPECT_EQ(heard[0].fields["clip"], "sounds/choice_tap.wav");
   send({{"cmd", "until"}, {"trace", "\"emitter\""}, {"timeout", 1}});
   EXPECT_NEAR(timeOf("emitter", "object", "holo") - tapped, 0.5, 2 * kDt);
   json s = state();
@@ -206,3 +210,30 @@ TEST_F(Selection, TheBackKeyDropsTheMusicAndLoadsTheSceneBelow) {
 }
 
 }  // namespace
+
+TEST(SelectionSetUp, AListThatIsNoScrollViewIsNamedInAWarning) {
+  cooking_test::resetState();
+  testing_support::SceneFolder folder;
+  auto e = testing_support::openObjects(
+      folder, "Test",
+      {{{"name", "Panel"}}, {{"name", "Selection"}, {"components", {{{"type", "selection_br"}}}}}});
+  testing_support::runFor(*e, 1);
+  std::vector<std::string> warned = cooking_test::warnings(*e, "");
+  ASSERT_EQ(warned.size(), 1u) << "the list cannot run, and says why";
+  EXPECT_NE(warned[0].find("\"Panel\""), std::string::npos) << warned[0];
+  EXPECT_NE(warned[0].find("ScrollView"), std::string::npos) << warned[0];
+  EXPECT_FALSE(testing_support::hasLog(*e, "L"));
+}
+
+TEST(SelectionSetUp, AFrameLongerThanTheRunEndsItInOneStepExactlyAtTheStart) {
+  auto e = cooking_test::openGame("Selection_br");
+  auto* list = e->find("Panel")->get<engine::ScrollView>();
+  e->step(0.4, 0.4);  // the scene starts; the run waits 0.5 s
+  list->setHorizontalNormalizedPosition(0.7f);
+  list->setVerticalNormalizedPosition(0.7f);
+  ASSERT_FALSE(testing_support::hasLog(*e, "L"));
+  e->step(2.5, 2.5);
+  EXPECT_TRUE(testing_support::hasLog(*e, "L"));
+  EXPECT_EQ(list->horizontalNormalizedPosition(), 0.f);
+  EXPECT_EQ(list->verticalNormalizedPosition(), 0.f);
+}

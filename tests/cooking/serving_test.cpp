@@ -9,6 +9,7 @@
 #include "platform/services/local_ads.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/cooking/table_play.h"
@@ -232,6 +233,11 @@ TEST_F(Serving, TwoLocksAskedInTurnOpenInTurnAndANewVisitStartsLocked) {
   click("plate_lock");
   click("sauce_lock");
   ASSERT_EQ(count("ad", "kind", "rewarded"), 2);
+  for (const char* lock : {"plate_lock", "sauce_lock"}) {
+    auto heard = events("sound", "object", lock);
+    ASSERT_EQ(heard.size(), 1u) << lock << " is heard when it is tapped";
+    EXPECT_EQ(heard[0].fields["clip"], "sounds/choice_tap.wav") << lock;
+  }
   run(0.2);
   EXPECT_FALSE(buttonOn("plate_4"));
   run(1);
@@ -281,4 +287,46 @@ TEST_F(Serving, EveryChoiceIsReachableByDraggingTheListAndTapping) {
     run(0.3);
     EXPECT_EQ(spriteOf("juice"), "art/juice_" + std::to_string(i) + ".svg");
   }
+}
+
+TEST_F(Serving, AnAnswerForALockWithNoChoiceButtonAboveItWarnsAndChangesNothing) {
+  for (engine::RewardedOutcome outcome : {engine::RewardedOutcome::Granted, engine::RewardedOutcome::Declined,
+                                          engine::RewardedOutcome::Unavailable}) {
+    const char* name = engine::nameOf(outcome);
+    open("Toping_br");
+    answerRewardedWith(outcome);
+    run(2.6);
+    // A scene whose locked plate lost its button: the lock sits over nothing it could open.
+    engine_->destroy(*object("plate_4").get<engine::Button>());
+    step();
+    ASSERT_EQ(object("plate_4").get<engine::Button>(), nullptr);
+    click("plate_lock");
+    run(1);
+    ASSERT_EQ(count("ad-result", "outcome", name), 1) << name;
+    auto warned = events("warning");
+    ASSERT_EQ(warned.size(), 1u) << name;
+    std::string text = warned[0].fields["text"];
+    EXPECT_NE(text.find("\"plate_lock\""), std::string::npos) << text;
+    EXPECT_NE(text.find("no choice button above it"), std::string::npos) << text;
+    // The lock is left as it was: still there to be asked again.
+    EXPECT_TRUE(buttonOn("plate_lock")) << name;
+    EXPECT_TRUE(imageOn("plate_lock")) << name;
+    EXPECT_EQ(spriteOf("plate"), "art/plate_1.svg") << name;
+  }
+}
+
+TEST_F(Serving, AVideoAskedForWithNoLockSelectedSaysSoAndUnlocksNothing) {
+  open("Toping_br");
+  answerRewardedWith(engine::RewardedOutcome::Granted);
+  run(2.6);
+  ASSERT_EQ(engine_->system<engine::EventSystem>()->selected(), nullptr);
+  invoke("Serving", "videoad");  // as a control that does not select would
+  run(1);
+  ASSERT_EQ(count("ad-result", "outcome", "granted"), 1);
+  auto warned = events("warning");
+  ASSERT_EQ(warned.size(), 1u);
+  std::string text = warned[0].fields["text"];
+  EXPECT_NE(text.find("no lock was selected"), std::string::npos) << text;
+  for (const char* lock : {"plate_lock", "sauce_lock", "juice_lock"}) EXPECT_TRUE(buttonOn(lock)) << lock;
+  EXPECT_FALSE(buttonOn("plate_4"));
 }

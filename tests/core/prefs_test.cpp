@@ -260,6 +260,28 @@ TEST(Prefs, GoodFilesLoadUntouched) {
   }
 }
 
+// Starts tests/tools/prefs_writer.cpp on path; out[0] reads its "ready".
+// The process id, or -1.
+pid_t startWriter(const fs::path& path, bool behind, int out[2]) {
+  if (pipe(out) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    if (behind)
+      execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), "--behind",
+            static_cast<char*>(nullptr));
+    else
+      execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  return pid;
+}
+
 // The writer (tests/tools/prefs_writer.cpp) stores a new snapshot every
 // frame: every "keyN" equal to "count", one more than the last saved count.
 // Killed at random moments, it must leave a file that loads, holds one whole
@@ -278,23 +300,8 @@ void killTheWriter(int runs, int maxDelayMs, bool behind) {
   for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
-      if (behind)
-        execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), "--behind",
-              static_cast<char*>(nullptr));
-      else
-        execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
+    pid_t pid = startWriter(path, behind, out);
+    ASSERT_GT(pid, 0);
     // Most runs are killed while saving; a few while starting up.
     if (run % 6 != 5) {
       pollfd ready{out[0], POLLIN, 0};
@@ -347,6 +354,42 @@ TEST(Prefs, SurviveTheWriterBeingKilled) { killTheWriter(30, 50, false); }
 // The same with saves on the store's writer thread: the kill lands anywhere
 // in its write, rename or folder flush while frames go on handing it copies.
 TEST(Prefs, SurviveTheWriterThreadBeingKilled) { killTheWriter(1000, 8, true); }
+
+// Two games on one store (the game started twice): whatever either saves,
+// the file always holds one whole snapshot of one of them.
+TEST(Prefs, TwoGamesSavingToOneStoreNeverTearIt) {
+  SceneFolder dir;
+  fs::path path = fs::path(dir.path()) / "prefs.json";
+  int first[2], second[2];
+  pid_t a = startWriter(path, false, first), b = startWriter(path, true, second);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  for (int fd : {first[0], second[0]}) {
+    pollfd ready{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&ready, 1, 10000), 1) << "a writer did not start";
+  }
+  int reads = 0, torn = 0;
+  std::string example;
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!fs::exists(path)) continue;
+    std::string text = slurp(path);
+    ++reads;
+    json j = json::parse(text, nullptr, false);
+    bool whole = j.is_object() && j.size() == 41u && j.contains("count");
+    if (whole)
+      for (auto& [key, value] : j.items()) whole = whole && value == j["count"];
+    if (!whole && torn++ == 0) example = text;
+  }
+  for (pid_t pid : {a, b}) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(first[0]);
+  close(second[0]);
+  EXPECT_GT(reads, 100);
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads, for example:\n" << example.substr(0, 300);
+}
 
 // A bad value costs only its own key: the rest of the store is kept, the
 // original file is copied aside, and the next save writes the good keys.
@@ -434,10 +477,14 @@ TEST(Prefs, ATemporaryFileAKillLeftIsRemovedAtStart) {
   SceneFolder dir;
   fs::path path = fs::path(dir.path()) / "prefs.json";
   spit(path, R"({"a": 2})");
-  spit(path.string() + ".tmp", R"({"a": 3, "b)");
+  // An older build's name and another run's; what was moved aside stays.
+  for (const char* left : {".tmp", ".tmp-12345"}) spit(path.string() + left, R"({"a": 3, "b)");
+  spit(path.string() + ".bad", "kept");
   engine::PrefStore store;
   store.open(path.string(), nullptr);
   EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(path.string() + ".tmp-12345"));
+  EXPECT_EQ(slurp(path.string() + ".bad"), "kept");
   EXPECT_EQ(store.get("a"), 2);
   EXPECT_EQ(slurp(path), R"({"a": 2})");
 }
@@ -458,7 +505,7 @@ TEST(Prefs, AFailingSaveNeverTouchesTheLastGoodFile) {
       engine::PrefStore store;
       store.open(path.string(), &log);
       store.setWriteBehind(behind);
-      fs::path temp = path.string() + ".tmp";
+      fs::path temp = store.temporaryPath();
       if (full)
         fs::create_symlink("/dev/full", temp);
       else

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -103,12 +104,25 @@ TEST(PresentationContract, EverySceneHasOneTapEffectAndAShootingMainCamera) {
   }
 }
 
+// The names of every resource template, as the resources file lists them.
+std::vector<std::string> templateNames() {
+  std::ifstream in(kScenes + "/resources.json");
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> out;
+  if (doc.is_object() && doc.contains("templates"))
+    for (const auto& t : doc["templates"]) out.push_back(t.value("name", ""));
+  return out;
+}
+
 TEST(PresentationContract, EverySpriteOfScenesAndTemplatesDrawsBelowTheBurst) {
   auto e = makeEngine();
-  for (const char* name : {"PauseMenu", "TapEffect", "Chef"}) {
+  std::vector<std::string> names = templateNames();
+  for (const char* name : {"PauseMenu", "TapEffect", "Chef"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  for (const std::string& name : names) {
     const engine::Object* t = e->findTemplate(name);
     ASSERT_NE(t, nullptr) << name;
-    expectBelowTheBurst(const_cast<engine::Object&>(*t), std::string("template ") + name);
+    expectBelowTheBurst(const_cast<engine::Object&>(*t), "template " + name);
   }
   for (const std::string& scene : sceneFiles()) {
     auto s = makeEngine();

@@ -160,31 +160,36 @@ TEST(TapEffect, OneLivesThroughAWalkToTheSelectionScreenAndBack) {
 }
 
 TEST(TapEffect, AMissingBurstOrClickWarnsOncePerSceneAndNothingBreaks) {
-  testing_support::SceneFolder folder;
-  folder.writeResources({{{"name", "Lonely"}, {"components", {{{"type", "Click_Particle_Script"}}}}}});
-  json scene = {{"camera", json::object()}, {"objects", {{{"template", "Lonely"}}}}};
-  folder.addScene("A", scene);
-  folder.addScene("B", scene);
-  auto e = testing_support::makeEngine(folder);
-  ASSERT_EQ(e->openScene("A"), "");
-  auto tapTwice = [&] {
-    press(*e, {500, 500}, 1);
-    press(*e, {600, 500}, 1);
-  };
-  tapTwice();
-  e->loadScene("B");
-  e->step();
-  tapTwice();
-  auto warnings = testing_support::eventsOf(*e, "warning");
-  std::vector<std::string> texts;
-  for (auto& w : warnings) texts.push_back(w.fields.value("text", ""));
-  std::vector<std::string> once = {
-      "Click_Particle_Script: no particle burst \"Click_Particale\" in this scene",
-      "Click_Particle_Script: no sound \"Click_1\" in this scene"};
-  std::vector<std::string> twice = once;
-  twice.insert(twice.end(), once.begin(), once.end());
-  EXPECT_EQ(texts, twice);
-  EXPECT_EQ(tapEffects(*e), 1);
+  // Scenes with a camera of their own, and scenes with none.
+  for (const json& camera : {json::object(), json()}) {
+    SCOPED_TRACE(camera.is_null() ? "no camera" : "a camera each");
+    testing_support::SceneFolder folder;
+    folder.writeResources({{{"name", "Lonely"}, {"components", {{{"type", "Click_Particle_Script"}}}}}});
+    json scene = {{"objects", {{{"template", "Lonely"}}}}};
+    if (!camera.is_null()) scene["camera"] = camera;
+    folder.addScene("A", scene);
+    folder.addScene("B", scene);
+    auto e = testing_support::makeEngine(folder);
+    ASSERT_EQ(e->openScene("A"), "");
+    auto tapTwice = [&] {
+      press(*e, {500, 500}, 1);
+      press(*e, {600, 500}, 1);
+    };
+    tapTwice();
+    e->loadScene("B");
+    e->step();
+    tapTwice();
+    auto warnings = testing_support::eventsOf(*e, "warning");
+    std::vector<std::string> texts;
+    for (auto& w : warnings) texts.push_back(w.fields.value("text", ""));
+    std::vector<std::string> once = {
+        "Click_Particle_Script: no particle burst \"Click_Particale\" in this scene",
+        "Click_Particle_Script: no sound \"Click_1\" in this scene"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(texts, twice);
+    EXPECT_EQ(tapEffects(*e), 1);
+  }
 }
 
 }  // namespace

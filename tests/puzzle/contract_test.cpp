@@ -3,6 +3,7 @@
 // plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/media/audio_source.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_rect.h"
 #include "presentation/oscillators.h"
 #include "puzzle/button_manager.h"
 #include "puzzle/glass.h"
@@ -146,14 +148,52 @@ TEST(PuzzleContract, EveryLevelHoldsWhatItsBehavioursLookUp) {
     for (const char* b : {"ReloadButton", "HomeButton", "MenuButton", "HintButton"}) {
       ASSERT_NE(e.find(b), nullptr) << level << " " << b;
       EXPECT_NE(e.find(b)->get<engine::Button>(), nullptr) << level << " " << b;
-      // Below the banner strip and inside the screen.
-      engine::Vec2 s = e.view().worldToScreen(e.find(b)->position());
-      EXPECT_GT(s.y - 45, 100) << level << " " << b;
-      EXPECT_GT(s.x - 45, 0) << level << " " << b;
-      EXPECT_LT(s.x + 45, 1920) << level << " " << b;
     }
     EXPECT_NE(e.find("HintButton")->get<game::HintButton>(), nullptr);
     EXPECT_TRUE(eventsOf(e, "warning").empty()) << level << ": " << eventsOf(e, "warning")[0].fields.dump();
+  }
+}
+
+// Every control of the HUD, the shown panel and the menu lies inside the
+// screen and below the banner strip, as does the menu's title; the panel's
+// row of buttons sits in the middle of the panel.
+TEST(PuzzleContract, ControlsAndTitlesSitBelowTheBannerStrip) {
+  auto expectReachable = [](const engine::Object& o, const std::string& scene) {
+    constexpr float kBanner = 100;
+    engine::Rect r = engine::screenRectOf(o);
+    EXPECT_GE(r.y, kBanner) << scene << " " << o.name();
+    EXPECT_GE(r.x, 0) << scene << " " << o.name();
+    EXPECT_LE(r.x + r.w, 1920) << scene << " " << o.name();
+    EXPECT_LE(r.y + r.h, 1080) << scene << " " << o.name();
+  };
+  std::vector<std::string> scenes = puzzle_test::levelScenes();
+  scenes.push_back("LevelMenu");
+  for (const std::string& scene : scenes) {
+    auto g = puzzle_test::openLevel(scene);
+    engine::Engine& e = *g.engine;
+    g.step();
+    if (engine::Object* panel = e.find("LevComp")) {
+      panel->setActive(true);
+      g.step();
+      engine::Rect whole = engine::screenRectOf(*panel);
+      float left = 1e9f, right = -1e9f;
+      for (const char* b : {"PanelReload", "PanelMenu", "PanelNext"}) {
+        engine::Rect r = engine::screenRectOf(*e.find(b));
+        left = std::min(left, r.x);
+        right = std::max(right, r.x + r.w);
+      }
+      EXPECT_NEAR((left + right) / 2, whole.centre().x, 1) << scene << ": the panel's buttons are off centre";
+    }
+    int buttons = 0;
+    engine::Object* list = e.find("LevelList");  // the level buttons scroll inside the list's view
+    for (engine::Button* b : all<engine::Button>(e)) {
+      if (!b->object().activeInHierarchy() || (list && b->object().parent() == list)) continue;
+      expectReachable(b->object(), scene);
+      ++buttons;
+    }
+    if (engine::Object* view = e.find("LevelScroll")) expectReachable(*view, scene);
+    EXPECT_GE(buttons, scene == "LevelMenu" ? 1 : 9) << scene;
+    if (engine::Object* title = e.find("Title")) expectReachable(*title, scene);
   }
 }
 

@@ -79,6 +79,31 @@ TEST(Drawing, ATapWithoutMovementDestroysItsLineYetStartsTheLevel) {
   EXPECT_TRUE(g.engine->find("Tap1")->get<game::ParticleGenerator>()->enabled());
 }
 
+TEST(Drawing, AFingerHeldWhileTheLevelRestartsStartsNothingWhenLifted) {
+  auto g = puzzle_test::openLevel("1");
+  g.step(2);
+  g.send({{"cmd", "pointer"}, {"action", "down"}, {"x", 3.0}, {"y", 2.0}});
+  g.step(2);
+  // The glass restarts the level while the finger is still down.
+  g.send({{"cmd", "call"}, {"name", "GlassTrigger"}, {"op", "Check"}});
+  g.step(2);
+  ASSERT_EQ(eventsOf(*g.engine, "scene-start").size(), 2u);
+  g.send({{"cmd", "pointer"}, {"action", "move"}, {"x", 5.0}, {"y", 2.0}});
+  g.step();
+  g.send({{"cmd", "pointer"}, {"action", "up"}, {"x", 5.0}, {"y", 2.0}});
+  g.step(3);
+  json gm = g.component("GameManager", "GameManager");
+  EXPECT_EQ(gm["clickCont"], 0) << "the restarted level stays frozen";
+  EXPECT_FALSE(g.engine->find("Tap1")->get<game::ParticleGenerator>()->enabled());
+  EXPECT_EQ(glassBody(*g.engine), engine::BodyType::Static);
+  EXPECT_EQ(particles(*g.engine), 0);
+
+  // The next stroke of the restarted level draws and starts it as usual.
+  g.stroke({{3, 2}, {5, 2}});
+  EXPECT_EQ(g.component("GameManager", "GameManager")["clickCont"], 1);
+  EXPECT_EQ(g.component("GameManager", "GameManager")["listLine"].size(), 1u);
+}
+
 TEST(Drawing, APressOnAHudControlOrTheFinishedPanelDrawsNothing) {
   auto g = puzzle_test::openLevel("1");
   g.step(2);

@@ -17,6 +17,9 @@ TEST(PuzzleDriver, SliderSetsTheValueClampedAndRefusesWhatItCannotDo) {
   EXPECT_EQ(r["frame"], 1) << "runs no frame";
   EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 7}})["value"], 1.0);
   EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", -3}})["value"], 0.0);
+  // Numbers past what a float holds clamp like any other.
+  EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 1e39}})["value"], 1.0);
+  EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", -1e39}})["value"], 0.0);
   g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 0.5}});
 
   struct Bad {

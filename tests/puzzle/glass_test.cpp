@@ -132,3 +132,19 @@ TEST(Glass, LaterDropsAreCountedAndLoggedOnly) {
   g.run(2.5);
   EXPECT_EQ(g.engine->prefs().get("Star1"), 1) << "a lower award overwrites a higher one";
 }
+
+TEST(Glass, AGlassWithoutAFaceWarnsOnceAndStillWins) {
+  auto g = puzzle_test::openLevel("1");
+  g.step();
+  engine::Object* faceObject = g.engine->find("GlassFace");
+  g.engine->destroy(*faceObject->get<engine::SpriteRenderer>());
+  g.step();
+  pour(g, 71);
+  EXPECT_EQ(g.logCount("3star"), 1);
+  int faceWarnings = 0;
+  for (auto& w : eventsOf(*g.engine, "warning"))
+    faceWarnings += w.fields["text"].get<std::string>().find("face") != std::string::npos;
+  EXPECT_EQ(faceWarnings, 1);
+  g.run(2.0);
+  EXPECT_TRUE(g.engine->find("LevComp")->activeSelf());
+}

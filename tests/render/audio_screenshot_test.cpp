@@ -40,13 +40,15 @@ TEST(MixerAudio, EachSourceStopsOnlyItsOwnSound) {
     engine::MixerAudio mixer(e.log());
     ASSERT_TRUE(mixer.deviceOpen()) << SDL_GetError();
     mixer.play(music, kSounds + "music_menu.wav", true);
-    mixer.play(click, kSounds + "pop.wav", false);
-    mixer.playOneShot(click, kSounds + "click.wav", 1);
+    // Sounds of a second or more: the dummy device plays in real time, and a
+    // short click could end while a busy machine holds this thread.
+    mixer.play(click, kSounds + "fry.wav", false);
+    mixer.playOneShot(click, kSounds + "served.wav", 1);
     EXPECT_EQ(Mix_Playing(-1), 3);
     mixer.stop(music);
-    EXPECT_EQ(Mix_Playing(-1), 2);                     // the other source and the one-shot play on
-    mixer.stop(music);                                 // twice is harmless
-    mixer.play(click, kSounds + "whoosh.wav", false);  // replaces what click played
+    EXPECT_EQ(Mix_Playing(-1), 2);                       // the other source and the one-shot play on
+    mixer.stop(music);                                   // twice is harmless
+    mixer.play(click, kSounds + "finished.wav", false);  // replaces what click played
     EXPECT_EQ(Mix_Playing(-1), 2);
     mixer.play(music, kSounds + "no_such_file.wav", true);  // a warning, once per file
     mixer.play(music, kSounds + "no_such_file.wav", true);

@@ -46,15 +46,18 @@ class Window : public ::testing::Test {
   }
 
   // The windowed game on the display, 1280 x 720, driven on stdin.
-  std::unique_ptr<Child> startWindow(const std::string& scenes, const std::string& scene) {
+  std::unique_ptr<Child> startWindow(const std::string& scenes, const std::string& scene,
+                                     const std::vector<std::string>& moreEnv = {}) {
+    // Under the sanitizers: the X, GL and D-Bus libraries keep a few
+    // allocations to the end, which is no fault of the game; headless
+    // runs check its own leaks.
+    std::vector<std::string> env = {"DISPLAY=" + xvfb_->display(), "ASAN_OPTIONS=detect_leaks=0"};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     auto child = std::make_unique<Child>(
         std::vector<std::string>{BIRYANI_BINARY, "--driver", "--scenes", scenes, "--scene", scene, "--window",
                                  "1280x720", "--prefs", (out_ / "prefs.json").string(), "--trace",
                                  (out_ / "trace.jsonl").string()},
-        // Under the sanitizers: the X, GL and D-Bus libraries keep a few
-        // allocations to the end, which is no fault of the game; headless
-        // runs check its own leaks.
-        std::vector<std::string>{"DISPLAY=" + xvfb_->display(), "ASAN_OPTIONS=detect_leaks=0"});
+        env);
     EXPECT_TRUE(child->running());
     return child;
   }
@@ -116,6 +119,26 @@ TEST_F(Window, ShowsTheShowcaseWhereTheSceneSaysWithAScreenshot) {
     Rgb c = picture.at(s.x * 2 / 3, s.y * 2 / 3);  // the window is 2/3 of the reference
     EXPECT_LE(render_test::distance(c, s.colour), 12)
         << s.what << " at (" << s.x << ", " << s.y << ") is (" << c.r << ", " << c.g << ", " << c.b << ")";
+  }
+}
+
+// Driven, a window plays as exactly as a headless run. The audio device is
+// opened in the background, yet what it answered (here: no such sound card)
+// is in the trace at the first frame on every run, however long it took.
+TEST_F(Window, TheAudioDevicesAnswerIsInTheTraceAtTheFirstFrame) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    auto game = startWindow(kScenes, "MainMenu", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"});
+    ok(*game, {{"cmd", "step"}});
+    json trace = ok(*game, {{"cmd", "trace"}});
+    std::vector<json> audio;
+    for (const json& line : trace["lines"])
+      if (line.value("text", "").rfind("audio:", 0) == 0) audio.push_back(line);
+    ASSERT_EQ(audio.size(), 1u) << "the device's answer is not in the trace after the first frame";
+    EXPECT_EQ(audio[0]["frame"], 1) << audio[0].dump();
+    EXPECT_NE(audio[0]["text"].get<std::string>().find("no audio device"), std::string::npos) << audio[0];
+    ok(*game, {{"cmd", "quit"}});
+    EXPECT_EQ(game->wait(), 0);
   }
 }
 

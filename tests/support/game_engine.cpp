@@ -8,14 +8,7 @@
 
 namespace testing_support {
 
-void resetGameState() {
-  game::GameManager1& gm = game::GameManager1::Instance();
-  gm.check = false;
-  gm.b_isRateCall = false;
-  gm.cut = 0;
-  gm.pato.reset();
-  gm.Scene_name.reset();
-}
+void resetGameState() { game::GameManager1::Instance().reset(); }
 
 std::unique_ptr<engine::Engine> gameEngine() {
   resetGameState();
