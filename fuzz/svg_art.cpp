@@ -1,14 +1,17 @@
 // SVG art through the real loader: the size read from its header (with the
-// limits on size), then rasterised the way the renderer does, small.
+// limits on size), then rasterised the way the renderer does, small. The
+// text the rasteriser is given must need no further mending.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/render/svg_mend.h"
 #include "platform/render/texture_cache.h"
 #include "platform/sprites/sprite_catalog.h"
 
@@ -22,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
   static SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) fuzzing::fail(std::string("no software renderer: ") + SDL_GetError());
-  fuzzing::writeFile(folder + "/art.svg", std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::optional<std::string> mended = engine::mendForRasteriser(text);
+  if (mended && engine::mendForRasteriser(*mended)) fuzzing::fail("the mended SVG text still needs mending");
+  fuzzing::writeFile(folder + "/art.svg", text);
 
   engine::Clock clock;
   engine::Log log(clock);

@@ -32,13 +32,15 @@ for t in "${targets[@]}"; do
   max_len=4096
   [ "$t" = scene_file ] && max_len=65536
   [ "$t" = svg_art ] && max_len=16384
+  dict=()  # words the mutations splice in, where a target has them
+  [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
   limit=(-max_total_time="$seconds")
   [ "$seconds" = 0 ] && limit=(-runs=0)
   log="$build/findings/$t.log"
   asan=detect_leaks=1
   [ "$t" = svg_art ] && asan="$asan:fast_unwind_on_malloc=0"
   if ! ASAN_OPTIONS="$asan" LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp" "$build/fuzz/fuzz_$t" "$work" "$here/fuzz/corpus/$t" "$seeds" \
-      "${limit[@]}" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+      "${dict[@]}" "${limit[@]}" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/findings/$t-" -print_final_stats=1 >"$log" 2>&1; then
     echo "fuzz: $t FOUND A CRASH (see $log)"
     tail -40 "$log"

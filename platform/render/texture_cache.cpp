@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_path.h"
 #include "platform/render/raster_file.h"
+#include "platform/render/svg_mend.h"
 #include "platform/sprites/sprite_size.h"
 
 namespace engine {
@@ -171,6 +172,8 @@ SDL_Surface* TextureCache::load(const std::string& file, int width, int height) 
       fail(file, "cannot read the file");
       return nullptr;
     }
+    // Mended before the disk cache names its entry: an old raster of the unmended text is not used.
+    if (std::optional<std::string> mended = mendForRasteriser(*svg)) svg = std::move(mended);
     if (diskCache_.empty()) return rasterise(file, *svg, width, height);
     std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
     RasterRead read = readRaster(entry, width, height);
