@@ -230,32 +230,27 @@ std::optional<std::string> mendForRasteriser(std::string_view svg) {
     if (kind == Tag::kStyle) sheets = true;
   });
   lone = lone || stops == 1;
-  std::vector<Edit> edits;
-  if (!lone && !sheets) {
-    mendTransforms(text, edits);
-    if (edits.empty()) return std::nullopt;
-    return applied(text, edits);
-  }
 
+  std::vector<Edit> edits;
   std::size_t after = 0;  // the end of the last tag
   stops = -1;
-  forEachTag(text, [&](std::size_t open, std::size_t close) {
-    // Outside a sheet the reader skips the text: mending it there changes nothing.
-    if (sheets) mendSheet(text, after, open, edits);
-    after = close + 1;
-    Tag kind = kindAt(text, open, close);
-    if (kind == Tag::kGradient) stops = 0;
-    // The first stop of each gradient twice: no gradient ever holds just one.
-    if (lone && kind == Tag::kStop && stops >= 0 && stops++ == 0)
-      edits.push_back({close + 1, 0, std::string(text.substr(open, close + 1 - open))});
-  });
+  if (lone || sheets)
+    forEachTag(text, [&](std::size_t open, std::size_t close) {
+      // Outside a sheet the reader skips the text: mending it there changes nothing.
+      if (sheets) mendSheet(text, after, open, edits);
+      after = close + 1;
+      Tag kind = kindAt(text, open, close);
+      if (kind == Tag::kGradient) stops = 0;
+      // The first stop of each gradient twice: no gradient ever holds just one.
+      if (lone && kind == Tag::kStop && stops >= 0 && stops++ == 0)
+        edits.push_back({close + 1, 0, std::string(text.substr(open, close + 1 - open))});
+    });
   // Transforms last, over the copies of stops too.
   std::string mended = applied(text, edits);
   std::vector<Edit> transforms;
   mendTransforms(mended, transforms);
-  if (!transforms.empty()) mended = applied(mended, transforms);
   if (edits.empty() && transforms.empty()) return std::nullopt;
-  return mended;
+  return applied(mended, transforms);
 }
 
 }  // namespace engine
