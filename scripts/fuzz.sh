@@ -27,7 +27,8 @@ for t in "${targets[@]}"; do
   case "$t" in
     scene_file) cp "$here"/scenes/*.json "$seeds"/ ;;
     settings_file) cp "$here/scenes/settings.json" "$seeds"/ ;;
-    svg_art) cp "$here"/scenes/art/*.svg "$seeds"/ ;;
+    svg_art)  # every picture, its folder in its name (two folders share names)
+      for f in $(cd "$here/scenes" && find art -name '*.svg'); do cp "$here/scenes/$f" "$seeds/${f//\//_}"; done ;;
   esac
   max_len=4096
   [ "$t" = scene_file ] && max_len=65536

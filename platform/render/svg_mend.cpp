@@ -57,6 +57,20 @@ struct Edit {
   std::string insert;
 };
 
+std::string applied(std::string_view text, std::vector<Edit>& edits) {
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+  std::string out;
+  out.reserve(text.size() + 256);
+  std::size_t copied = 0;
+  for (const Edit& e : edits) {
+    out.append(text.substr(copied, e.at - copied));
+    out.append(e.insert);
+    copied = e.at + e.erase;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
 // A class rule's declarations, text[begin, end), as the reader splits them.
 // A rule that ends in white space after its last ';' (or is all white space)
 // has it read one byte past its end: white space at the end goes, which
@@ -116,6 +130,87 @@ void mendSheet(std::string_view text, std::size_t begin, std::size_t end, std::v
   }
 }
 
+// The numbers the reader takes from a transform function's "(...)", counted
+// its way: a number starts at a sign, a point or a digit.
+int numbersIn(std::string_view args) {
+  auto digit = [&](std::size_t i) { return i < args.size() && args[i] >= '0' && args[i] <= '9'; };
+  int count = 0;
+  std::size_t i = 0;
+  while (i < args.size()) {
+    char c = args[i];
+    if (c != '-' && c != '+' && c != '.' && !digit(i)) {
+      ++i;
+      continue;
+    }
+    ++count;
+    if (c == '-' || c == '+') ++i;
+    while (digit(i)) ++i;
+    if (i < args.size() && args[i] == '.') {
+      ++i;
+      while (digit(i)) ++i;
+    }
+    bool exponent = i < args.size() && (args[i] == 'e' || args[i] == 'E');
+    if (exponent && !(i + 1 < args.size() && (args[i + 1] == 'm' || args[i + 1] == 'x'))) {
+      ++i;
+      if (i < args.size() && (args[i] == '-' || args[i] == '+')) ++i;
+      while (digit(i)) ++i;
+    }
+  }
+  return count;
+}
+
+// A transform function the reader runs with fewer numbers than it needs
+// works with whatever its stack held: the picture is drawn through a
+// garbage matrix, and its edges can land anywhere. Any name of a function
+// in text that may be a transform (after "transform" in the same tag or
+// sheet) is checked, and a bad one gets a capital that the reader does not
+// know, so it is skipped as a browser skips it.
+void mendTransforms(std::string_view text, std::vector<Edit>& edits) {
+  struct Function {
+    std::string_view name;
+    int most;  // with more numbers than this it is skipped whole
+    bool (*enough)(int numbers);
+  };
+  static const Function kFunctions[] = {
+      {"matrix", 6, [](int n) { return n >= 6; }}, {"translate", 2, [](int n) { return n >= 1; }},
+      {"scale", 2, [](int n) { return n >= 1; }},  {"rotate", 3, [](int n) { return n == 1 || n >= 3; }},
+      {"skewX", 1, [](int n) { return n >= 1; }},  {"skewY", 1, [](int n) { return n >= 1; }},
+  };
+  // Where a value ends for the reader: a quote, a tag, a declaration, a rule.
+  auto ends = [](char c) {
+    return c == '"' || c == '\'' || c == '<' || c == '>' || c == ';' || c == ':' || c == '{' || c == '}';
+  };
+  // The reader keeps 511 characters of a style declaration's value: a
+  // function that far from where its value starts may be cut short.
+  constexpr std::size_t kLongest = 500;
+  bool transform = false;      // "transform" since the last tag ended
+  std::size_t valueStart = 0;  // just after the last character that ends a value
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '>') transform = false;
+    if (ends(c)) {
+      valueStart = at + 1;
+      continue;
+    }
+    if (text.substr(at, 8) == "ransform") transform = true;
+    const Function* f = nullptr;
+    for (const Function& candidate : kFunctions)
+      if (transform && text.substr(at, candidate.name.size()) == candidate.name) f = &candidate;
+    if (!f) continue;
+    std::size_t limit = std::min(text.size(), valueStart + kLongest);
+    std::size_t open = at;
+    while (open < limit && text[open] != '(' && !ends(text[open])) ++open;
+    std::size_t close = open + 1;
+    while (close < limit && text[close] != ')' && !ends(text[close])) ++close;
+    bool bad = open >= limit || text[open] != '(' || close >= limit || text[close] != ')';
+    if (!bad) {
+      int numbers = numbersIn(text.substr(open, close - open));
+      bad = numbers <= f->most && !f->enough(numbers);
+    }
+    if (bad) edits.push_back({at, 1, std::string(1, static_cast<char>(c - 'a' + 'A'))});
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> mendForRasteriser(std::string_view svg) {
@@ -135,34 +230,27 @@ std::optional<std::string> mendForRasteriser(std::string_view svg) {
     if (kind == Tag::kStyle) sheets = true;
   });
   lone = lone || stops == 1;
-  if (!lone && !sheets) return std::nullopt;
 
   std::vector<Edit> edits;
   std::size_t after = 0;  // the end of the last tag
   stops = -1;
-  forEachTag(text, [&](std::size_t open, std::size_t close) {
-    // Outside a sheet the reader skips the text: mending it there changes nothing.
-    if (sheets) mendSheet(text, after, open, edits);
-    after = close + 1;
-    Tag kind = kindAt(text, open, close);
-    if (kind == Tag::kGradient) stops = 0;
-    // The first stop of each gradient twice: no gradient ever holds just one.
-    if (lone && kind == Tag::kStop && stops >= 0 && stops++ == 0)
-      edits.push_back({close + 1, 0, std::string(text.substr(open, close + 1 - open))});
-  });
-  if (edits.empty()) return std::nullopt;
-
-  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
-  std::string mended;
-  mended.reserve(text.size() + 256);
-  std::size_t copied = 0;
-  for (const Edit& e : edits) {
-    mended.append(text.substr(copied, e.at - copied));
-    mended.append(e.insert);
-    copied = e.at + e.erase;
-  }
-  mended.append(text.substr(copied));
-  return mended;
+  if (lone || sheets)
+    forEachTag(text, [&](std::size_t open, std::size_t close) {
+      // Outside a sheet the reader skips the text: mending it there changes nothing.
+      if (sheets) mendSheet(text, after, open, edits);
+      after = close + 1;
+      Tag kind = kindAt(text, open, close);
+      if (kind == Tag::kGradient) stops = 0;
+      // The first stop of each gradient twice: no gradient ever holds just one.
+      if (lone && kind == Tag::kStop && stops >= 0 && stops++ == 0)
+        edits.push_back({close + 1, 0, std::string(text.substr(open, close + 1 - open))});
+    });
+  // Transforms last, over the copies of stops too.
+  std::string mended = applied(text, edits);
+  std::vector<Edit> transforms;
+  mendTransforms(mended, transforms);
+  if (edits.empty() && transforms.empty()) return std::nullopt;
+  return applied(mended, transforms);
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 // - A "class" or "style" declaration inside a rule: the reader follows it,
 //   forever when the rule names its own class. It is ignored, as a browser
 //   ignores it.
+// - A transform function short of numbers ("scale", "matrix(1 2)"): the
+//   reader draws through a matrix of whatever its stack held. It is skipped.
 // Every other file goes to the rasteriser as it is, byte for byte.
 #pragma once
 

@@ -154,6 +154,40 @@ TEST_F(SvgMend, AStyleSheetItMisreadsDrawsAsABrowserDrawsIt) {
   }
 }
 
+TEST_F(SvgMend, ATransformShortOfNumbersIsSkipped) {
+  // The rasteriser would draw through whatever its stack held.
+  auto cover = [](const std::string& attributes) {
+    return "<rect x=\"-2\" y=\"-2\" width=\"36\" height=\"20\" fill=\"red\" " + attributes + "/>";
+  };
+  struct Case {
+    const char* what;
+    std::string svg;
+  } cases[] = {
+      {"a matrix of two numbers", picture("", cover("transform=\"matrix(1 2)\""))},
+      {"a scale without brackets", picture("", cover("transform=\"scale\""))},
+      {"a turn about a point given one coordinate", picture("", cover("transform=\"rotate(10 20)\""))},
+      {"an empty translation after a good one",
+       picture("", cover("transform=\"translate(0 0) translate()\""))},
+      {"a name run into the next", picture("", cover("transform=\"matrixtranslate(0 0)\""))},
+      {"in a style", picture("", cover("style=\"transform: skewY()\""))},
+      {"in a class rule", picture("<style>.a {transform:skewX}</style>", cover("class=\"a\""))},
+      {"of a gradient",
+       picture("<linearGradient id=\"h\" gradientTransform=\"rotate()\"><stop stop-color=\"red\"/>"
+               "<stop offset=\"1\" stop-color=\"red\"/></linearGradient>",
+               "<rect x=\"-2\" y=\"-2\" width=\"36\" height=\"20\" fill=\"url(#h)\"/>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* s = raster(c.svg);
+    ASSERT_NE(s, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) wrong += pixel(s, x, y) != kRed;
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(s);
+  }
+}
+
 TEST(SvgMendText, FilesWithoutSuchConstructsAreLeftAsTheyAre) {
   const char* two = "<stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/>";
   for (std::string svg : {
@@ -164,6 +198,7 @@ TEST(SvgMendText, FilesWithoutSuchConstructsAreLeftAsTheyAre) {
            picture(std::string("<linearGradient id=\"g\"><stop/>") + two + "</linearGradient>", kCover),
            picture("<style>.a {fill:red} .b, .c{stroke:blue;fill:none}</style>", "<rect class=\"a\"/>"),
            picture("", "<rect style=\"fill:red; \" width=\"4\" height=\"4\"/>"),  // no sheet at all
+           picture("", "<g transform=\"translate(1,2) rotate(3) scale(2 1e-1)\"><rect id=\"scale\"/></g>"),
        }) {
     EXPECT_FALSE(engine::mendForRasteriser(svg)) << svg;
   }
