@@ -214,11 +214,11 @@ def glass(x, surface):
             trigger("GlassOutRight", 1.25, -0.4, 0.4, 1.0, "GlassOut")]}
 
 
-def tap(i, x, y, fx, fy, state="WATER"):
+def tap(i, x, y, fx, fy, state="WATER", in_front=False):
     lava = state == "LAVA"
     return {"name": "Tap%d" % i, "tag": "Interactive", "position": [x, y], "components": [
         {"type": "SpriteRenderer", "sprite": "art/puzzle/tap_%s.svg" % ("lava" if lava else "water"),
-         "order": 7, "pivot": [0.75, 0.08]},
+         "order": 8 if in_front else 7, "pivot": [0.75, 0.08]},
         {"type": "ParticleGenerator", "enabled": False, "PARTICLE_LIFETIME": 3, "particleForce": [fx, fy, 0],
          "particlesState": state, "particlesParent": "Particles",
          "particleSprite": "art/puzzle/drop_%s.svg" % ("lava" if lava else "water")},
@@ -268,7 +268,10 @@ def level(n, spec):
             {"type": "RigidBody2D", "bodyType": "kinematic"}, motion]))
     objects.append(glass(*spec["glass"]))
     for k, t in enumerate(spec["taps"]):
-        objects.append(tap(k + 1, *t))
+        # Side by side, a tap's inlet pipe reaches back over its left neighbour's spout:
+        # that neighbour draws in front, so the pipe passes behind it.
+        neighbour = any(o[1] == t[1] and 0 < o[0] - t[0] < 2.0 for o in spec["taps"])
+        objects.append(tap(k + 1, *t, in_front=neighbour))
     for k, points in enumerate(spec.get("hints", [])):
         objects.append(hint(k + 1, points))
     objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20"))
