@@ -27,12 +27,7 @@ using nlohmann::json;
 using testing_support::eventsOf;
 using testing_support::SceneFolder;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::slurp;
 
 void spit(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
@@ -383,7 +378,9 @@ TEST(Prefs, TwoGamesSavingToOneStoreNeverTearIt) {
   }
   for (pid_t pid : {a, b}) {
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "a writer ended by itself, status " << status;
   }
   close(first[0]);
   close(second[0]);
@@ -506,7 +503,9 @@ TEST(Prefs, AFileTheGameCannotReadIsNeverSavedOver) {
   EXPECT_EQ(poll(&ready, 1, 10000), 1) << "the writer did not start";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // many frames, each one a save
   kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
   close(out[0]);
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(slurp(path), mine);

@@ -108,7 +108,7 @@ int FlowPlayer::traceCount(const std::string& needle, std::size_t from) {
   readTrace();
   int n = 0;
   for (std::size_t i = from; i < trace_.size(); ++i)
-    n += trace_[i].dump().find(needle) != std::string::npos ? 1 : 0;
+    n += traceText_[i].find(needle) != std::string::npos ? 1 : 0;
   return n;
 }
 
@@ -329,11 +329,13 @@ void FlowPlayer::eat(FlowReport& report) {
     if (n > 40) throw FlowError("the dish was never finished");
     Vec p = spots[n % spots.size()];
     if (n == 0) {
+      int eaten = traceCount("\"text\":\"eating \"", here);
       ask({{"cmd", "touch"}, {"id", 2}, {"phase", "began"}, {"x", p.x}, {"y", p.y}});
       step();
       ask({{"cmd", "touch"}, {"id", 2}, {"phase", "ended"}, {"x", p.x}, {"y", p.y}});
       step();
-      ++report.bitesByTouch;
+      // Counted only when the game took the bite, not because the touch was sent.
+      if (traceCount("\"text\":\"eating \"", here) > eaten) ++report.bitesByTouch;
     } else {
       tapWorld(p);
     }

@@ -36,15 +36,17 @@ TEST(MixerAudioInBackground, SoundsAskedForMeanwhilePlayOnceTheDeviceIsUp) {
   {
     engine::MixerAudio mixer(e.log(), engine::MixerAudio::Opening::InBackground);
     mixer.play(music, kSounds + "music_menu.wav", true);
+    // Sounds of a second or more: the dummy device plays in real time once
+    // open, and a short click could end while a busy machine holds this thread.
     mixer.play(voice, kSounds + "pop.wav", false);
-    mixer.play(voice, kSounds + "whoosh.wav", false);  // replaces the pop
-    mixer.playOneShot(voice, kSounds + "click.wav", 1);
+    mixer.play(voice, kSounds + "fry.wav", false);  // replaces the pop
+    mixer.playOneShot(voice, kSounds + "served.wav", 1);
     mixer.play(gone, kSounds + "pop.wav", false);
     mixer.stop(gone);
     waitUntilOpen(mixer);
     ASSERT_FALSE(mixer.opening());
     ASSERT_TRUE(mixer.deviceOpen()) << SDL_GetError();
-    EXPECT_EQ(Mix_Playing(-1), 3);  // the music, the whoosh and the click
+    EXPECT_EQ(Mix_Playing(-1), 3);  // the music, the frying and the one-shot
     mixer.stop(music);
     EXPECT_EQ(Mix_Playing(-1), 2);
   }

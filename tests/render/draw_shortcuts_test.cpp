@@ -112,8 +112,12 @@ TEST(DrawShortcuts, APictureTurnedOnceLooksAsWhenTurnedEveryFrame) {
   // Once it moves it is drawn directly again, and the kept one goes.
   e->find("Badge")->setLocalEuler({0, 0, -20});
   view.draw();
+  SDL_Surface* moved = copyOf(view.surface());
   view.draw();
   EXPECT_EQ(view.renderer().turned().size(), 1u);
+  EXPECT_TRUE(samePixels(moved, view.surface())) << "the kept picture is the new angle's";
+  EXPECT_FALSE(samePixels(direct, view.surface())) << "the old angle's picture is not shown";
+  SDL_FreeSurface(moved);
   SDL_FreeSurface(direct);
 }
 
