@@ -44,6 +44,12 @@ constexpr Side kSides[] = {{-9.3f, 1, 0.4f, 12}, {9.3f, 1, 0.4f, 12}};
 // The pointer positions of the stroke, in world units as the level reads them back.
 float strokeX(int i) { return kLineStart + kSegment * static_cast<float>(i); }
 
+// By x, then y: both worlds' drops listed in one order to be compared.
+void sortByPlace(std::vector<b2Vec2>& places) {
+  std::sort(places.begin(), places.end(),
+            [](b2Vec2 a, b2Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+}
+
 }  // namespace
 
 // ---- the game -------------------------------------------------------------
@@ -124,8 +130,7 @@ Drops dropsOf(engine::Engine& e) {
         Vec2 p = body->position();
         d.positions.push_back({p.x, p.y});
       }
-  auto byX = [](b2Vec2 a, b2Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-  std::sort(d.positions.begin(), d.positions.end(), byX);
+  sortByPlace(d.positions);
   d.inGlass = static_cast<int>(e.findWithTag("InGlassWater").size());
   return d;
 }
@@ -689,8 +694,7 @@ int BareLevel::bodyCount() const { return w_->world.GetBodyCount(); }
 Drops BareLevel::drops() const {
   Drops d;
   for (auto& drop : w_->drops) d.positions.push_back(drop->body->GetPosition());
-  auto byX = [](b2Vec2 a, b2Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-  std::sort(d.positions.begin(), d.positions.end(), byX);
+  sortByPlace(d.positions);
   d.inGlass = w_->inGlass;
   return d;
 }

@@ -108,7 +108,8 @@ std::uint32_t crcOf(std::uint32_t crc, const unsigned char* data, std::size_t si
 }
 #endif
 
-// Chunks go out as they fill, so the whole file is never held in memory.
+// Chunks go out as they fill: the compressed picture is held once, the
+// file around it is never built in memory.
 class PngStream {
  public:
   explicit PngStream(TempFile& file) : file_(file) {}

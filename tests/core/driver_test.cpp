@@ -26,12 +26,7 @@ using testing_support::SceneFolder;
 
 const std::string kFixtures = BIRYANI_SOURCE_DIR "/tests/fixtures/engine";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::slurp;
 
 std::vector<json> replies(const std::string& out) {
   std::vector<json> list;

@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::SceneFolder;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::slurp;
 
 struct Played {
   int code;

@@ -20,12 +20,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::SceneFolder;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::slurp;
 
 // A recorded session over the real menus: presses where the buttons are,
 // drags, holds, keys, a stored value, and reads of the trace and objects.

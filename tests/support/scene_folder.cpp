@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "game/game.h"
 #include "platform/platform.h"
@@ -114,6 +115,13 @@ int runBiryani(const std::string& flags, const std::string& input, std::string& 
   int status = pclose(pipe);
   fs::remove(in);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace testing_support

@@ -34,6 +34,9 @@ class SceneFolder {
   std::vector<std::string> build_;
 };
 
+// The whole of a file, as bytes ("" when it cannot be read).
+std::string slurp(const std::string& path);
+
 struct EngineOptions {
   double dt = 1.0 / 60.0;
   std::string rewarded = "granted";
