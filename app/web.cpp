@@ -115,6 +115,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* biryani_ask(const char* line) {
     return reply.c_str();
   }
   if (!app::thePage->looker) app::thePage->looker = std::make_unique<engine::Driver>(*app::thePage->engine);
-  reply = app::thePage->looker->handle(line).dump();
+  reply = app::thePage->looker->reply(line);
   return reply.c_str();
 }
