@@ -211,11 +211,15 @@ void BM_LoadLevelMenu100(benchmark::State& state) {
     e->step();  // the menu's first frame
 
     state.PauseTiming();
-    saved = saved || fs::last_write_time(prefs) != before || e->sceneName() != "LevelMenu";
+    if (e->sceneName() != "LevelMenu") {
+      state.SkipWithError(("the level menu did not load: " + e->sceneName()).c_str());
+      break;
+    }
+    saved = saved || fs::last_write_time(prefs) != before;
     e.reset();
     state.ResumeTiming();
   }
-  state.counters["savedOrFailed"] = saved;
+  state.counters["saved"] = saved;  // a returning player's menu saves nothing
   fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadLevelMenu100)->Unit(benchmark::kMillisecond)->Repetitions(5);
