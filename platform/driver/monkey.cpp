@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/stats.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/services/services.h"
@@ -35,12 +36,7 @@ constexpr const char* kKeys[] = {"back", "delete", "w", "a", "s", "d", "l", "lsh
 // Warnings that mean a behaviour looked for an object the scene lacks.
 constexpr const char* kMissingObject[] = {"no object \"", "no resource template", "no tween group"};
 
-double peakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-  return 0;
-}
+double peakMegabytes() { return static_cast<double>(processMemory().peak) / (1024.0 * 1024.0); }
 
 std::string fixed(double v, int digits) {
   std::ostringstream s;

@@ -9,23 +9,18 @@
 
 namespace engine {
 
-namespace {
-
-// VmRSS and VmHWM of /proc/self/status, in bytes.
-void readMemory(nlohmann::json& reply) {
-  long long resident = 0, peak = 0;
+// VmRSS and VmHWM of /proc/self/status.
+ProcessMemory processMemory() {
+  ProcessMemory m;
   std::ifstream status("/proc/self/status");
   std::string key;
   long long kb = 0;
   while (status >> key) {
-    if (key == "VmRSS:" && status >> kb) resident = kb * 1024;
-    if (key == "VmHWM:" && status >> kb) peak = kb * 1024;
+    if (key == "VmRSS:" && status >> kb) m.resident = kb * 1024;
+    if (key == "VmHWM:" && status >> kb) m.peak = kb * 1024;
   }
-  reply["residentBytes"] = resident;
-  reply["peakResidentBytes"] = peak;
+  return m;
 }
-
-}  // namespace
 
 void addStatsCommand(Driver& driver, StatsReporter extra) {
   Engine& engine = driver.engine();
@@ -43,7 +38,9 @@ void addStatsCommand(Driver& driver, StatsReporter extra) {
     reply["textureBytes"] = 0;
     reply["sounds"] = 0;
     if (extra) extra(reply);
-    readMemory(reply);
+    ProcessMemory memory = processMemory();
+    reply["residentBytes"] = memory.resident;
+    reply["peakResidentBytes"] = memory.peak;
   });
 }
 

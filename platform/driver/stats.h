@@ -17,4 +17,11 @@ using StatsReporter = std::function<void(nlohmann::json& reply)>;
 
 void addStatsCommand(Driver& driver, StatsReporter extra = {});
 
+// The process's resident and peak resident bytes (0 where the system does not say).
+struct ProcessMemory {
+  long long resident = 0;
+  long long peak = 0;
+};
+ProcessMemory processMemory();
+
 }  // namespace engine
