@@ -26,13 +26,8 @@ bool hasControl(const std::string& s) {
 }
 
 bool hasDotDotPart(const std::string& s) {
-  std::size_t from = 0;
-  while (from <= s.size()) {
-    std::size_t to = s.find('/', from);
-    if (to == std::string::npos) to = s.size();
-    if (s.compare(from, to - from, "..") == 0 && to - from == 2) return true;
-    from = to + 1;
-  }
+  for (const fs::path& part : fs::path(s))
+    if (part == "..") return true;
   return false;
 }
 
@@ -88,9 +83,9 @@ std::string TakeScreenshot::shotFolder() const {
 
 void TakeScreenshot::awake() {
   if (resetIndex) prefs().set(kIndexKey, 0);
-  if (!customPath.empty() && !shotFolder().empty())
-    if (std::string err = makeFolder(shotFolder()); !err.empty())
-      warn("Screenshot folder not made: " + shotFolder() + ": " + err);
+  if (std::string folder = shotFolder(); !customPath.empty() && !folder.empty())
+    if (std::string err = makeFolder(folder); !err.empty())
+      warn("Screenshot folder not made: " + folder + ": " + err);
   int stored = prefs().get(kIndexKey);
   if (stored < 0) {
     warn(std::string(kIndexKey) + " holds " + std::to_string(stored) + ", below 0: the shots count from 1");
