@@ -318,23 +318,8 @@ struct Tap {
   std::string name;
   Vec3 position;
   Vec2 force;
-  std::uint32_t random = 0;
-  bool seeded = false;
-
   // The tap's own stream, as the tap draws it: the engine's seed (0) and the tap's name.
-  float jitter() {
-    if (!seeded) {
-      std::uint32_t h = 2166136261u;
-      for (unsigned char c : name) h = (h ^ c) * 16777619u;
-      random = h == 0 ? 0x9e3779b9u : h;
-      seeded = true;
-    }
-    random ^= random << 13;
-    random ^= random >> 17;
-    random ^= random << 5;
-    double unit = static_cast<double>(random) / 4294967295.0;
-    return static_cast<float>((unit * 2 - 1) * 0.001f);
-  }
+  game::TapJitter jitter{0, name};
 };
 
 struct Drop {
@@ -614,8 +599,8 @@ struct BareLevel::World {
     d->body->SetLinearVelocity({0, 0});
     d->body->ApplyForceToCenter({tap.force.x, tap.force.y}, true);
     // Put at the tap and then under the drops' parent, keeping its place.
-    float x = tap.position.x + tap.jitter();
-    float y = tap.position.y + tap.jitter();
+    float x = tap.position.x + tap.jitter.next();
+    float y = tap.position.y + tap.jitter.next();
     Vec3 local = particles.world.inverse().point({x, y, 0});
     Quat turn = particles.rotation.inverse() * Quat{};
     Vec3 at = particles.world.point(local);

@@ -51,8 +51,9 @@ void ParticleGenerator::update() {
   if (!particleSprite.empty())
     if (auto* look = particle->get<engine::SpriteRenderer>()) look->sprite = particleSprite;
   engine::Vec3 tap = object().position();
-  float x = tap.x + jitter();
-  float y = tap.y + jitter();
+  if (!jitter_) jitter_.emplace(engine().settings().seed, object().name());
+  float x = tap.x + jitter_->next();
+  float y = tap.y + jitter_->next();
   particle->setPosition({x, y, 0});
   if (particlesParent) particle->setParent(particlesParent.get(), true);
   lastSpawnTime = now;
@@ -63,15 +64,14 @@ void ParticleGenerator::TapClose() {
   setEnabled(false);
 }
 
-float ParticleGenerator::jitter() {
-  if (!seeded_) {
-    // Each tap its own stream: the seed and the tap's name (FNV-1a).
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : object().name()) h = (h ^ c) * 16777619u;
-    random_ = engine().settings().seed * 2654435761u + h;
-    if (random_ == 0) random_ = 0x9e3779b9u;
-    seeded_ = true;
-  }
+TapJitter::TapJitter(std::uint64_t seed, std::string_view tapName) {
+  std::uint32_t h = 2166136261u;  // FNV-1a of the name
+  for (unsigned char c : tapName) h = (h ^ c) * 16777619u;
+  random_ = static_cast<std::uint32_t>(seed * 2654435761u) + h;
+  if (random_ == 0) random_ = 0x9e3779b9u;
+}
+
+float TapJitter::next() {
   // xorshift32: small, and the same on every platform.
   random_ ^= random_ << 13;
   random_ ^= random_ >> 17;

@@ -5,12 +5,25 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 #include "puzzle/dynamic_particle.h"
 
 namespace game {
+
+// A tap's own stream of jitter, uniform in [-0.001, 0.001]: from the engine's
+// seed and the tap's name, so taps do not move in step and runs repeat.
+class TapJitter {
+ public:
+  TapJitter(std::uint64_t seed, std::string_view tapName);
+  float next();
+
+ private:
+  std::uint32_t random_ = 0;
+};
 
 class ParticleGenerator : public engine::Behaviour {
  public:
@@ -36,11 +49,8 @@ class ParticleGenerator : public engine::Behaviour {
   void TapClose();
 
  private:
-  float jitter();  // uniform in [-0.001, 0.001], from the engine's seed
-
   bool opened_ = false;
-  bool seeded_ = false;
-  std::uint32_t random_ = 0;
+  std::optional<TapJitter> jitter_;  // made at the first drop, when the tap has its name
 };
 
 }  // namespace game
