@@ -260,9 +260,3 @@ int distance(Picture::Rgb a, Picture::Rgb b) {
 }
 
 }  // namespace render_test
-
-// This program opens windows in process: X, GL and D-Bus keep allocations
-// until exit (and GL drivers are unloaded before the leak check can name
-// them), so a leak report here would be theirs. The game's own code is
-// leak-checked by every other test program under the sanitizers.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
