@@ -30,6 +30,13 @@ Uint32 pixel(SDL_Surface* s, int x, int y) {
   return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
 }
 
+int pixelsOtherThan(SDL_Surface* s, Uint32 colour) {
+  int other = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) other += pixel(s, x, y) != colour;
+  return other;
+}
+
 class SvgMend : public testing::Test {
  protected:
   void SetUp() override {
@@ -89,10 +96,7 @@ TEST_F(SvgMend, AGradientOfOneStopFillsWithItsColour) {
     SCOPED_TRACE(c.what);
     SDL_Surface* s = raster(c.svg);
     ASSERT_NE(s, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) wrong += pixel(s, x, y) != kRed;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixelsOtherThan(s, kRed), 0);
     SDL_FreeSurface(s);
   }
 }
@@ -146,10 +150,7 @@ TEST_F(SvgMend, AStyleSheetItMisreadsDrawsAsABrowserDrawsIt) {
     SCOPED_TRACE(c.what);
     SDL_Surface* s = raster(picture("<style>" + c.sheet + "</style>", cover));
     ASSERT_NE(s, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) wrong += pixel(s, x, y) != c.colour;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixelsOtherThan(s, c.colour), 0);
     SDL_FreeSurface(s);
   }
 }
@@ -180,10 +181,7 @@ TEST_F(SvgMend, ATransformShortOfNumbersIsSkipped) {
     SCOPED_TRACE(c.what);
     SDL_Surface* s = raster(c.svg);
     ASSERT_NE(s, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) wrong += pixel(s, x, y) != kRed;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixelsOtherThan(s, kRed), 0);
     SDL_FreeSurface(s);
   }
 }
