@@ -9,17 +9,16 @@
 #include <functional>
 #include <set>
 
-#include "game/game.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/media/line_renderer.h"
 #include "platform/media/particle_emitter.h"
-#include "platform/platform.h"
 #include "platform/sprites/sprite_base.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "presentation/blink_animation.h"
 #include "presentation/click_particle.h"
 #include "presentation/take_screenshot.h"
+#include "tests/support/game_engine.h"
 
 namespace {
 
@@ -31,17 +30,6 @@ constexpr int kBurstOrder = 20;
 // The menus and stations that show the blinking chef in a corner.
 const std::vector<std::string> kChefScenes = {"MainMenu", "Selection_br", "cutting_br", "Mixing",
                                               "Boiling",  "Toping_br",    "Eating",     "LevelMenu"};
-
-std::unique_ptr<engine::Engine> makeEngine() {
-  engine::EngineSettings settings;
-  settings.scenesDir = kScenes;
-  auto e = std::make_unique<engine::Engine>(settings);
-  e->log().setEcho(nullptr);
-  engine::installPlatform(*e);
-  game::registerGame(*e);
-  EXPECT_EQ(e->readProject(), "");
-  return e;
-}
 
 // Every scene file of the folder, whether in the build order or not.
 std::vector<std::string> sceneFiles() {
@@ -78,7 +66,7 @@ TEST(PresentationContract, EverySceneHasOneTapEffectAndAShootingMainCamera) {
   std::vector<std::string> scenes = sceneFiles();
   ASSERT_GT(scenes.size(), 10u);
   for (const std::string& scene : scenes) {
-    auto e = makeEngine();
+    auto e = testing_support::gameEngine();
     ASSERT_EQ(e->openScene(scene), "") << scene;
     int effects = 0;
     e->forEachObject([&](engine::Object& o) {
@@ -115,7 +103,7 @@ std::vector<std::string> templateNames() {
 }
 
 TEST(PresentationContract, EverySpriteOfScenesAndTemplatesDrawsBelowTheBurst) {
-  auto e = makeEngine();
+  auto e = testing_support::gameEngine();
   std::vector<std::string> names = templateNames();
   for (const char* name : {"PauseMenu", "TapEffect", "Chef"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
@@ -125,7 +113,7 @@ TEST(PresentationContract, EverySpriteOfScenesAndTemplatesDrawsBelowTheBurst) {
     expectBelowTheBurst(const_cast<engine::Object&>(*t), "template " + name);
   }
   for (const std::string& scene : sceneFiles()) {
-    auto s = makeEngine();
+    auto s = testing_support::gameEngine();
     ASSERT_EQ(s->openScene(scene), "") << scene;
     for (auto& root : s->roots()) expectBelowTheBurst(*root, scene);
   }
@@ -133,7 +121,7 @@ TEST(PresentationContract, EverySpriteOfScenesAndTemplatesDrawsBelowTheBurst) {
 
 TEST(PresentationContract, FrameAnimationsHaveTheirSpriteTheirFramesAndTheirTargets) {
   for (const std::string& scene : sceneFiles()) {
-    auto e = makeEngine();
+    auto e = testing_support::gameEngine();
     ASSERT_EQ(e->openScene(scene), "") << scene;
     e->forEachObject([&](engine::Object& o) {
       auto* b = o.get<game::BlinkAnimation>();
@@ -172,12 +160,12 @@ void expectDecorativeLoop(engine::Engine& e, const std::string& scene, const std
 
 TEST(PresentationContract, TheChefBlinksInEveryMenuAndStationAndTheTitleGlints) {
   for (const std::string& scene : kChefScenes) {
-    auto e = makeEngine();
+    auto e = testing_support::gameEngine();
     ASSERT_EQ(e->openScene(scene), "") << scene;
     ASSERT_NE(e->find("Chef"), nullptr) << scene;
     expectDecorativeLoop(*e, scene, "ChefEyes");
   }
-  auto e = makeEngine();
+  auto e = testing_support::gameEngine();
   ASSERT_EQ(e->openScene("MainMenu"), "");
   expectDecorativeLoop(*e, "MainMenu", "TitleGlint");
 }
@@ -185,7 +173,7 @@ TEST(PresentationContract, TheChefBlinksInEveryMenuAndStationAndTheTitleGlints) 
 // Steps a scene for a cycle and a half and checks, every frame, that the
 // object shows the frame its pace says: in order, and over again.
 void expectPlaysInOrder(const std::string& scene, const std::string& name) {
-  auto e = makeEngine();
+  auto e = testing_support::gameEngine();
   ASSERT_EQ(e->openScene(scene), "") << scene;
   e->step();  // the behaviour begins
   double began = e->clock().time();
