@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/flow/driver_process.h"
 #include "tests/flow/flow_player.h"
+#include "tests/support/child_process.h"
 
 using nlohmann::json;
 
@@ -52,9 +52,11 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
                        ("biryani-flow-" + variant + "-" + std::to_string(getpid()) + ".json"))
                           .string();
   std::remove(prefs.c_str());
-  flow_test::DriverProcess game(BIRYANI_BINARY, {"--prefs", prefs});
+  testing_support::Child game({BIRYANI_BINARY, "--headless", "--driver", "--prefs", prefs}, {});
   ASSERT_TRUE(game.running());
-  flow_test::FlowPlayer player([&](const json& c) { return game.send(c); });
+  // A game that hangs or dies answers this, and the player stops with it.
+  const json gone = {{"ok", false}, {"error", "the game did not answer within 60 s or is gone"}};
+  flow_test::FlowPlayer player([&](const json& c) { return game.send(c, 60000).value_or(gone); });
   flow_test::FlowReport report;
   try {
     report = player.play(variant);
@@ -105,7 +107,7 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   EXPECT_FALSE(report.callOutShown) << "a first visit asks once and shows nothing";
 
   for (const json& line : player.trace()) EXPECT_NE(line["event"], "warning") << line.dump();
-  EXPECT_TRUE(game.send({{"cmd", "quit"}}).value("ok", false));
+  EXPECT_TRUE(game.send({{"cmd", "quit"}}).value_or(gone).value("ok", false));
   EXPECT_EQ(game.wait(), 0);
   std::remove(prefs.c_str());
 }

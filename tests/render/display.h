@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/child_process.h"
+
 struct SDL_Surface;
 
 namespace render_test {
@@ -35,28 +37,8 @@ class Xvfb {
 // Whether a window test may be skipped: BIRYANI_NO_XVFB=1.
 bool xvfbOptional();
 
-// A child process with its standard input and output on pipes.
-class Child {
- public:
-  // Runs argv[0] with the arguments and the extra environment ("NAME=value").
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env);
-  ~Child();  // kills it if still running
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool running() const { return pid_ > 0; }
-  // Sends one driver command and waits for its reply (none on time-out or exit).
-  std::optional<nlohmann::json> send(const nlohmann::json& command, int timeoutMs = 20000);
-  // Waits for the exit code (-1 on time-out: the child is then killed).
-  int wait(int timeoutMs = 10000);
-  pid_t pid() const { return pid_; }
-
- private:
-  std::optional<std::string> readLine(int timeoutMs);
-  pid_t pid_ = -1;
-  int in_ = -1, out_ = -1;
-  std::string buffer_;
-};
+// The game in a process of its own, driven through pipes.
+using testing_support::Child;
 
 // Runs a command line (through /bin/sh) with DISPLAY set; its exit code.
 int runWithDisplay(const std::string& display, const std::string& command, std::string* output = nullptr);
