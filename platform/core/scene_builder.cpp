@@ -188,9 +188,10 @@ std::string readJson(const std::string& path, json& doc) {
   if (!in) return path + ": cannot open the file";
   try {
     doc = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers too large for a double both end up here.
     std::string why = e.what();
-    if (auto at = why.find("parse error"); at != std::string::npos) why = why.substr(at);
+    if (auto at = why.find("] "); at != std::string::npos) why = why.substr(at + 2);
     return path + ": not valid JSON (" + why + ")";
   }
   return {};

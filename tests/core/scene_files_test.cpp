@@ -310,6 +310,9 @@ TEST_F(SceneFiles, BadFilesFailAsAWholeWithOneMessage) {
   const std::vector<Case> cases = {
       {"invalid JSON", R"({"objects": [{"name": "A",, }]})", {"not valid JSON", "line 1"}},
       {"truncated", R"({"objects": [{"name": )", {"not valid JSON"}},
+      {"number too large for a double",
+       R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       {"not valid JSON", "1e999"}},
       {"not an object", "[1, 2]", {"JSON object"}},
       {"unknown top-level key", R"({"objetcs": []})", {"field \"objetcs\"", "unknown top-level key"}},
       {"unknown object key",
