@@ -76,7 +76,11 @@ bool SdlInput::handle(const SDL_Event& e) {
                         toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       return true;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      // The mouse stands in for a finger, and a finger cannot hover: only a
+      // move with the button down moves the pointer. A hover would otherwise
+      // pull a pointer held by the driver to wherever the mouse happens to be
+      // (a window opening or closing under it sends one).
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return true;
       queue_.push_back(
           {Kind::Move, toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       return true;

@@ -1,5 +1,6 @@
 // Real devices to the engine's input: mouse, touch and keys from SDL events,
-// mapped from window pixels to the 1920 x 1080 reference screen.
+// mapped from window pixels to the 1920 x 1080 reference screen. The mouse
+// is a finger: it presses, drags and lifts, and its hover means nothing.
 //
 // Events are queued and handed over once a frame. A release whose press
 // came in the same batch waits for the next frame, so a quick click (or an

@@ -18,9 +18,10 @@ SDL_Event mouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   return e;
 }
 
-SDL_Event mouseMove(int x, int y) {
+SDL_Event mouseMove(int x, int y, bool buttonDown = true) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
+  e.motion.state = buttonDown ? SDL_BUTTON_LMASK : 0;
   e.motion.x = x;
   e.motion.y = y;
   return e;
@@ -91,6 +92,35 @@ TEST_F(RealInput, AQuickClickIsStillAPress) {
   devices.handle(mouseButton(true, 10, 10, SDL_BUTTON_RIGHT));
   frame();
   EXPECT_FALSE(engine.input().pointerHeld());
+}
+
+// A finger cannot hover: a move without the button leaves the pointer where
+// it is, even one the driver holds down (a window opening or closing under
+// the mouse sends such a move at any moment).
+TEST_F(RealInput, AMouseMoveWithoutTheButtonLeavesThePointer) {
+  devices.setWindowSize(1280, 720);
+  engine.input().setPointer(true, {300, 400});
+  devices.handle(mouseMove(1000, 600, false));
+  frame();
+  EXPECT_TRUE(engine.input().pointerDown());
+  EXPECT_NEAR(engine.input().pointerPosition().x, 300, 0.5);
+  EXPECT_NEAR(engine.input().pointerPosition().y, 400, 0.5);
+
+  // A real drag moves it, press to release.
+  engine.input().setPointer(false, {300, 400});
+  frame();
+  devices.handle(mouseButton(true, 200, 200));
+  frame();
+  devices.handle(mouseMove(640, 360));
+  frame();
+  EXPECT_TRUE(engine.input().pointerHeld());
+  EXPECT_NEAR(engine.input().pointerPosition().x, 960, 0.5);
+  EXPECT_NEAR(engine.input().pointerPosition().y, 540, 0.5);
+  devices.handle(mouseButton(false, 640, 360));
+  devices.handle(mouseMove(100, 100, false));
+  frame();
+  EXPECT_TRUE(engine.input().pointerUp());
+  EXPECT_NEAR(engine.input().pointerPosition().x, 960, 0.5);
 }
 
 TEST_F(RealInput, TouchesAndTheFirstFingerAsPointer) {
