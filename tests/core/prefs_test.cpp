@@ -256,8 +256,9 @@ TEST(Prefs, GoodFilesLoadUntouched) {
 }
 
 // Starts tests/tools/prefs_writer.cpp on path; out[0] reads its "ready".
+// As "nobody", it runs as user and group 65534 (only root can ask that).
 // The process id, or -1.
-pid_t startWriter(const fs::path& path, bool behind, int out[2]) {
+pid_t startWriter(const fs::path& path, bool behind, int out[2], bool asNobody = false) {
   if (pipe(out) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
@@ -266,6 +267,7 @@ pid_t startWriter(const fs::path& path, bool behind, int out[2]) {
     close(out[1]);
     int null = ::open("/dev/null", O_WRONLY);
     dup2(null, STDERR_FILENO);
+    if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     if (behind)
       execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), "--behind",
             static_cast<char*>(nullptr));
@@ -485,20 +487,8 @@ TEST(Prefs, AFileTheGameCannotReadIsNeverSavedOver) {
     ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
   }
   int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  pid_t pid = fork();
+  pid_t pid = startWriter(path, false, out, root);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    int null = ::open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
-    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    execl(BIRYANI_PREFS_WRITER, BIRYANI_PREFS_WRITER, path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
   pollfd ready{out[0], POLLIN, 0};
   EXPECT_EQ(poll(&ready, 1, 10000), 1) << "the writer did not start";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // many frames, each one a save

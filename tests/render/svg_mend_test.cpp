@@ -54,6 +54,15 @@ class SvgMend : public testing::Test {
     engine::TextureCache cache(renderer_, folder_.path(), nullptr);
     return cache.loadSurface("art/p.svg", 32, 16);
   }
+  // The pixels of the rasterised file that are not the colour; -1 when it
+  // does not rasterise at all.
+  int rasterPixelsOtherThan(const std::string& svg, Uint32 colour) {
+    SDL_Surface* s = raster(svg);
+    if (!s) return -1;
+    int other = pixelsOtherThan(s, colour);
+    SDL_FreeSurface(s);
+    return other;
+  }
 
   SceneFolder folder_;
   SDL_Surface* target_ = nullptr;
@@ -94,10 +103,7 @@ TEST_F(SvgMend, AGradientOfOneStopFillsWithItsColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SDL_Surface* s = raster(c.svg);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(pixelsOtherThan(s, kRed), 0);
-    SDL_FreeSurface(s);
+    EXPECT_EQ(rasterPixelsOtherThan(c.svg, kRed), 0);
   }
 }
 
@@ -148,10 +154,7 @@ TEST_F(SvgMend, AStyleSheetItMisreadsDrawsAsABrowserDrawsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SDL_Surface* s = raster(picture("<style>" + c.sheet + "</style>", cover));
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(pixelsOtherThan(s, c.colour), 0);
-    SDL_FreeSurface(s);
+    EXPECT_EQ(rasterPixelsOtherThan(picture("<style>" + c.sheet + "</style>", cover), c.colour), 0);
   }
 }
 
@@ -179,10 +182,7 @@ TEST_F(SvgMend, ATransformShortOfNumbersIsSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SDL_Surface* s = raster(c.svg);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(pixelsOtherThan(s, kRed), 0);
-    SDL_FreeSurface(s);
+    EXPECT_EQ(rasterPixelsOtherThan(c.svg, kRed), 0);
   }
 }
 
