@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/ui/scroll_view.h"
 
@@ -23,6 +24,14 @@ engine::Sequence AutoScroll(engine::Behaviour& owner, engine::ScrollView& srollR
     scroll->setVerticalNormalizedPosition(p);
     co_await engine::nextFrame();
   } while (t < 1);
+}
+
+engine::ScrollView* panelList(const engine::Behaviour& owner, std::string_view ownerType) {
+  engine::Object* panel = lookUp(owner, "Panel");
+  if (!panel) return nullptr;
+  auto* scroll = panel->get<engine::ScrollView>();
+  if (!scroll) owner.engine().log().warning(std::string(ownerType) + ": \"Panel\" has no ScrollView");
+  return scroll;
 }
 
 }  // namespace game

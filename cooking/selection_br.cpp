@@ -17,14 +17,8 @@ void selection_br::describe(engine::TypeBuilder<selection_br>& t) {
 }
 
 void selection_br::start() {
-  engine::Object* panel = lookUp(*this, "Panel");
-  if (!panel) return;
-  auto* scroll = panel->get<engine::ScrollView>();
-  if (!scroll) {
-    warn("selection_br: \"Panel\" has no ScrollView");
-    return;
-  }
-  startSequence(AutoScroll(*this, *scroll, 1, 0, 2), "AutoScroll");
+  if (engine::ScrollView* list = panelList(*this, "selection_br"))
+    startSequence(AutoScroll(*this, *list, 1, 0, 2), "AutoScroll");
 }
 
 void selection_br::update() {

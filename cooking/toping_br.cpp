@@ -148,14 +148,8 @@ engine::Sequence toping_br::su(int j) {
 }
 
 void toping_br::scoral() {
-  engine::Object* panel = lookUp(*this, "Panel");
-  if (!panel) return;
-  auto* view = panel->get<engine::ScrollView>();
-  if (!view) {
-    warn("toping_br: \"Panel\" has no ScrollView");
-    return;
-  }
-  startSequence(AutoScroll(*this, *view, 1, 0, 2), "AutoScroll");
+  if (engine::ScrollView* list = panelList(*this, "toping_br"))
+    startSequence(AutoScroll(*this, *list, 1, 0, 2), "AutoScroll");
 }
 
 engine::Sequence toping_br::nextSequence() {
