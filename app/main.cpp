@@ -113,14 +113,13 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     if (width != 0) return offscreen(path, width, height);
     return window.screenshot(path, width, height);
   });
-  double dt = engine.settings().fixedDelta;
   driver.setFrameRunner([&] {
     window.pollEvents();
     if (window.closeRequested()) {
       engine.quit();  // ends any stepping command at once
       return;
     }
-    window.runFrame(dt, dt);
+    window.runFrame();
     // The first frame is on the screen without waiting for the audio device;
     // its answer is in by the end of that frame, as exact as the rest.
     if (auto* audio = engine.system<engine::Audio>())
@@ -195,12 +194,11 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
     engine::LineReader lines(std::move(script));
     return driveWindow(engine, window, lines, shots);
   }
-  // Play: real frame times, capped so a stall does not jump the game.
+  // Play: fixed ticks, as many as the real time between frames holds.
   while (!engine.quitRequested()) {
     window.pollEvents();
     if (window.closeRequested()) break;
-    double dt = window.measureFrame();
-    window.runFrame(dt, dt);
+    window.playFrame();
   }
   engine.quit();
   return 0;

@@ -39,8 +39,7 @@ void runFrame(void* data) {
   Page& page = *static_cast<Page*>(data);
   page.window->pollEvents();
   if (page.engine->quitRequested() || page.window->closeRequested()) return endPage(page);
-  double dt = page.window->measureFrame();
-  page.window->runFrame(dt, dt);
+  page.window->playFrame();
   if (!page.firstFrameShown) {
     page.firstFrameShown = true;
     EM_ASM(Module.biryaniFirstFrame());

@@ -140,6 +140,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
   mainCamera_ = nullptr;
   sceneData_ = std::move(data);
   clock_.markSceneLoaded();
+  clock_.setTimeScale(1);  // a pause belongs to the scene that paused
   log_.record("scene-start", {{"scene", sceneName_}, {"index", sceneIndex_}});
 
   std::vector<Object*> fresh;
@@ -495,10 +496,17 @@ void Engine::callLateUpdates() {
     if (c->started_ && c->alive() && c->isActiveAndEnabled()) dispatch([c] { c->lateUpdate(); });
 }
 
-void Engine::step() { step(settings_.fixedDelta, settings_.fixedDelta); }
+void Engine::step() {
+  clock_.advance(settings_.fixedDelta);
+  runFrame();
+}
 
 void Engine::step(double gameDelta, double realDelta) {
   clock_.advance(gameDelta, realDelta);
+  runFrame();
+}
+
+void Engine::runFrame() {
   input_.beginFrame();
   for (auto& s : systems_) dispatch([&] { s->input(); });
   callStartsAndUpdates();

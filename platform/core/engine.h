@@ -118,8 +118,12 @@ class Engine {
   bool isInvoking(const Behaviour& owner, std::string_view operation) const;
   std::size_t runningSequences() const;  // ended ones wait in the list until the next frame
 
-  // The frame. realDelta is ignored in headless runs (the fixed step is used).
+  // One frame: a tick of settings().fixedDelta real seconds, of game time
+  // scaled by clock().timeScale(). The window and the page run as many as
+  // their real time holds (TickPacer); headless runs one per driver step.
   void step();
+  // A frame of the given game and real lengths, ignoring the time scale
+  // (tests that set the two clocks apart).
   void step(double gameDelta, double realDelta);
   void quit();  // application-quit calls and the preference save
   bool quitRequested() const { return quitRequested_; }
@@ -158,6 +162,7 @@ class Engine {
   };
   using SceneRequest = std::variant<std::string, int>;
 
+  void runFrame();
   void flushDestroys();
   void destroyNow(Object& object);
   void componentGone(Component& c);

@@ -52,7 +52,11 @@ bool isPhone() {
 }  // namespace
 
 GameWindow::GameWindow(Engine& engine, WindowSettings settings)
-    : engine_(engine), settings_(std::move(settings)), input_(engine.input()) {
+    : engine_(engine),
+      settings_(std::move(settings)),
+      input_(engine.input()),
+      pacer_(engine.settings().fixedDelta) {
+  if (settings_.displayHz > 0) settings_.vsync = false;  // the cap paces the frames
   SdlInput::setHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL video (is there a display?): ") + SDL_GetError();
@@ -122,7 +126,7 @@ double GameWindow::measureFrame() {
                                 : static_cast<double>(now - lastCounter_) /
                                       static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
-  return dt > kMaxFrameTime ? kMaxFrameTime : dt;
+  return dt;
 }
 
 void GameWindow::drawFrame() {
@@ -134,21 +138,41 @@ void GameWindow::drawFrame() {
   }
 }
 
-void GameWindow::runFrame(double gameDelta, double realDelta) {
-  Uint64 start = SDL_GetPerformanceCounter();
+void GameWindow::tick() {
   input_.applyFrame();
-  engine_.step(gameDelta, realDelta);
+  engine_.step();
   input_.syncCursor();
-  frameTime_ = frameTime_ == 0 ? realDelta : frameTime_ * 0.9 + realDelta * 0.1;
+}
+
+void GameWindow::runFrame() {
+  Uint64 start = SDL_GetPerformanceCounter();
+  tick();
+  double dt = engine_.settings().fixedDelta;
+  frameTime_ = frameTime_ == 0 ? dt : frameTime_ * 0.9 + dt * 0.1;
   drawFrame();
   present();
-  // Without vsync (a driver, or a display that has none) hold the pace at
-  // about 60 frames a second, unless a driver sets the pace.
-  if (!vsynced_ && settings_.vsync) {
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-  }
+  holdPace(start);
+}
+
+void GameWindow::playFrame() {
+  Uint64 start = SDL_GetPerformanceCounter();
+  double real = measureFrame();
+  int ticks = pacer_.ticksFor(real);
+  for (int i = 0; i < ticks && !engine_.quitRequested(); ++i) tick();
+  frameTime_ = frameTime_ == 0 ? real : frameTime_ * 0.9 + real * 0.1;
+  drawFrame();
+  present();
+  holdPace(start);
+}
+
+void GameWindow::holdPace(unsigned long long frameStart) {
+  // Without vsync (a driver, a display that has none, or a cap) hold the
+  // pace at the cap, or at about 60 frames a second, unless a driver sets it.
+  double target = settings_.displayHz > 0 ? 1.0 / settings_.displayHz : 1.0 / 60;
+  if (vsynced_ || (!settings_.vsync && settings_.displayHz <= 0)) return;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
 }
 
 void GameWindow::present() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/tick_pacer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_input.h"
 
@@ -19,6 +20,7 @@ struct WindowSettings {
   bool fullscreen = false;
   bool vsync = true;           // off when a driver sets the pace
   bool showFrameTime = false;  // --fps
+  int displayHz = 0;           // --display-hz: a cap on displayed frames a second (0: the display's own)
   std::string title = "Biryani";
 };
 
@@ -36,13 +38,17 @@ class GameWindow {
   void pollEvents();
   bool closeRequested() const { return closeRequested_; }
 
-  // Real seconds since the last call (the first call: one 60th), capped so
-  // that a stall does not jump the game by seconds.
+  // Real seconds since the last call (the first call: one 60th).
   double measureFrame();
-  static constexpr double kMaxFrameTime = 0.1;
 
-  // One frame: input, engine.step, draw, present.
-  void runFrame(double gameDelta, double realDelta);
+  // One simulation tick: the queued input, then engine.step().
+  void tick();
+  // One displayed frame of play: the ticks the real time since the last
+  // one holds (0 to TickPacer::kMaxTicks), then one draw, paced to
+  // displayHz (or about 60 without vsync).
+  void playFrame();
+  // One tick and its draw (a driver sets the pace, one tick a step).
+  void runFrame();
   // Draws and presents without stepping (the driver is waiting for a command).
   void redraw();
   // A PNG of the whole window as it is drawn now, bars and all; sets the
@@ -55,6 +61,7 @@ class GameWindow {
  private:
   void drawFrame();
   void present();  // notes the first one
+  void holdPace(unsigned long long frameStart);
 
   Engine& engine_;
   WindowSettings settings_;
@@ -67,6 +74,7 @@ class GameWindow {
   bool vsynced_ = false;
   unsigned long long lastCounter_ = 0;
   double frameTime_ = 0;  // smoothed, for --fps
+  TickPacer pacer_;
   bool presented_ = false;
 };
 

@@ -69,7 +69,7 @@ class Touch : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       window_->pollEvents();
-      window_->runFrame(1.0 / 60, 1.0 / 60);
+      window_->runFrame();
     }
   }
 
