@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/scroll_view.h"
+#include "presentation/tutorial_hand.h"
 
 namespace game {
 
@@ -99,13 +100,13 @@ void toping_br::update() {
 
 void toping_br::Plate_change(int i) {
   k = 1;
-  playSoundOf(&object());
+  chosen();
   if (const engine::SpriteRef* plate = pick(Plates, "Plates", i)) setSprite("plate", *plate);
 }
 
 void toping_br::juice_change(int i) {
   l = 1;
-  playSoundOf(&object());
+  chosen();
   if (engine::Object* glass = lookUp(*this, "glass")) {
     engine::Vec3 p = glass->localPosition();
     glass->setLocalPosition({p.x, kGlassAwayY, p.z});
@@ -127,7 +128,7 @@ engine::Sequence toping_br::ju(int j) {
 
 void toping_br::sauce_change(int i) {
   m = 1;
-  playSoundOf(&object());
+  chosen();
   if (engine::Object* bowl = lookUp(*this, "bowl")) {
     engine::Vec3 p = bowl->localPosition();
     bowl->setLocalPosition({kBowlAwayX, p.y, p.z});
@@ -150,6 +151,11 @@ engine::Sequence toping_br::su(int j) {
 void toping_br::scoral() {
   if (engine::ScrollView* list = panelList(*this, "toping_br"))
     startSequence(AutoScroll(*this, *list, 1, 0, 2), "AutoScroll");
+}
+
+void toping_br::chosen() {
+  playSoundOf(&object());
+  markGestureDone(prefs(), "Choice");
 }
 
 engine::Sequence toping_br::nextSequence() {

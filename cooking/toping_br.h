@@ -39,6 +39,7 @@ class toping_br : public engine::Behaviour {
   engine::Sequence ju(int j);
   engine::Sequence su(int j);
   engine::Sequence nextSequence();
+  void chosen();  // what every choice does: its tap, and the first-time hand is done
 
   // The outcome of a rewarded video, applied to the lock that asked for it
   // (null: gone since, or none was selected when asked).
