@@ -97,8 +97,8 @@ void EatScript::onPointerDown() {
   pressedAt();
   play(*this, "dip");
   engine::Vec3 now = object().localScale(), full = servedScale();
-  engine::Vec3 lower{std::fmax(now.x * kDipShare, full.x * kDipFloor), std::fmax(now.y * kDipShare, full.y * kDipFloor),
-                     now.z};
+  engine::Vec3 lower{std::fmax(now.x * kDipShare, full.x * kDipFloor),
+                     std::fmax(now.y * kDipShare, full.y * kDipFloor), now.z};
   auto* tweens = engine().system<engine::Tweens>();
   tweens->cancel(object());
   tweens->scale(object(), lower, kDipSeconds).ease(engine::Ease::OutQuad);

@@ -13,8 +13,8 @@ namespace game {
 namespace {
 
 constexpr std::string_view kMotions[] = {"drag", "stir", "tap", "hold"};
-constexpr float kPressed = 0.85f;   // the hand's size while its finger is down
-constexpr float kLift = 0.3f;       // world units the finger rises between presses
+constexpr float kPressed = 0.85f;     // the hand's size while its finger is down
+constexpr float kLift = 0.3f;         // world units the finger rises between presses
 constexpr float kScreenInset = 0.2f;  // a start this close to the edge counts as off screen
 
 float smooth(float k) {

@@ -221,7 +221,9 @@ TEST_F(Serving, ARewardedVideoOpensTheLockThatAskedAndOnlyThatOne) {
       step();
       EXPECT_EQ(spriteOf("plate"), "art/plate_4.svg");
     }
-    EXPECT_TRUE(engine_->prefs().values().empty()) << "nothing is stored";
+    // The unlock is not stored; only that the choice's first-time hand is done.
+    EXPECT_EQ(engine_->prefs().values().size(), 1u) << outcome;
+    EXPECT_EQ(engine_->prefs().get("Tutorial_Choice"), 1) << outcome;
     EXPECT_TRUE(events("warning").empty()) << outcome;
   }
 }
