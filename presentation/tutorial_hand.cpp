@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kMotions[] = {"drag", "stir", "tap", "hold"};
 constexpr float kPressed = 0.85f;     // the hand's size while its finger is down
 constexpr float kLift = 0.3f;         // world units the finger rises between presses
+constexpr float kStirSwing = 0.35f;   // world units either side of the stir's end
 constexpr float kScreenInset = 0.2f;  // a start this close to the edge counts as off screen
 
 float smooth(float k) {
@@ -139,10 +140,16 @@ void TutorialHand::pose(const Path& path) {
       break;
     }
     case Stir: {
-      float t = phase_;
-      pressed = t >= 0.3f;
-      at = t < 0.3f ? path.from + up * (1 - t / 0.3f)
-                    : along(path.from, path.to, 0.5f - 0.5f * std::cos(3.14159265f * (t - 0.3f) / 0.7f));
+      // Into the pan, round and round in it a few times, then again.
+      float t = std::fmod(phase_, 4.2f);
+      pressed = t >= 0.3f && t < 3.8f;
+      if (t < 0.3f)
+        at = path.from + up * (1 - t / 0.3f);
+      else if (t < 1.1f)
+        at = along(path.from, path.to, smooth((t - 0.3f) / 0.8f));
+      else
+        at = path.to + engine::Vec3{kStirSwing * std::sin(6.2831853f * (t - 1.1f) / 0.9f), 0, 0} +
+             up * (t >= 3.8f ? (t - 3.8f) / 0.4f : 0);
       break;
     }
     case Tap: {
