@@ -110,7 +110,8 @@ TEST(PanContract, EveryNameTheStepsAndStationsLookUpIsThere) {
     // (the first-time hands all share theirs, and are no utensil).
     std::set<std::string> seen;
     e->forEachObject([&](engine::Object& o) {
-      if (o.name() != "TutorialHand") EXPECT_TRUE(seen.insert(o.name()).second) << o.name();
+      if (o.name() == "TutorialHand") return;
+      EXPECT_TRUE(seen.insert(o.name()).second) << o.name();
     });
     EXPECT_EQ(seen.count("bg"), 0u) << "the music comes with the loading scene";
     EXPECT_TRUE(cooking_test::warnings(*e, "").empty());
