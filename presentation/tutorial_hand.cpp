@@ -88,7 +88,8 @@ void TutorialHand::update() {
 }
 
 bool TutorialHand::ready() const {
-  return waited_ >= delay && (after.empty() || gestureDone(prefs(), after)) && !input().pointerHeld();
+  return waited_ >= delay && (after.empty() || gestureDone(prefs(), after)) && !input().pointerHeld() &&
+         !clock().paused();
 }
 
 bool TutorialHand::shown() const {

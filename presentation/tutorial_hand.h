@@ -5,7 +5,8 @@
 // tag doneWhenTagged is in the scene. A hand whose gesture is done goes away.
 //
 // The hand waits hidden while its target is off screen, while the finger is
-// down, before its delay and before the gesture named by `after` is done.
+// down, while the game is paused, before its delay and before the gesture
+// named by `after` is done.
 #pragma once
 
 #include <string>
