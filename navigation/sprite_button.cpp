@@ -114,16 +114,22 @@ engine::View SpriteButton::view() const {
 void SpriteButton::keepTouchSize() {
   auto* box = object().get<engine::BoxCollider>();
   if (!box) return;
-  if (!designedSize_) designedSize_ = box->size();
+  if (!designed_) designed_ = Designed{box->size(), box->centre()};
+  box->setSize(designed_->size);
+  box->setCentre(designed_->centre);
   // Pixels a local unit covers along each axis; a button scaled to nothing
   // (a closed panel) keeps its designed size until it is seen again.
   engine::Vec3 scale = object().lossyScale();
   float ppu = view().pixelsPerUnit();
-  auto atLeast = [](float size, float perUnit) {
-    return perUnit > 0 && size * perUnit < engine::kMinTouchPixels ? engine::kMinTouchPixels / perUnit : size;
-  };
-  engine::Vec3 size = *designedSize_;
-  box->setSize({atLeast(size.x, std::abs(scale.x) * ppu), atLeast(size.y, std::abs(scale.y) * ppu), size.z});
+  float perX = scale.x * ppu, perY = scale.y * ppu;
+  std::optional<engine::Rect> seen = touchRect();
+  if (!seen || perX == 0 || perY == 0) return;
+  engine::Rect grown = engine::grownToTouchSize(*seen);
+  // Screen y runs down, local y up.
+  engine::Vec2 shift{grown.centre().x - seen->centre().x, grown.centre().y - seen->centre().y};
+  box->setSize({grown.w / std::abs(perX), grown.h / std::abs(perY), designed_->size.z});
+  box->setCentre(
+      {designed_->centre.x + shift.x / perX, designed_->centre.y - shift.y / perY, designed_->centre.z});
 }
 
 std::optional<engine::Rect> SpriteButton::touchRect() const {

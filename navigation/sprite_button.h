@@ -5,7 +5,8 @@
 // Disabling the behaviour stops new presses; one being handled runs on.
 // However small its picture, it takes presses over at least a fingertip
 // (kMinTouchPixels square on the reference screen): its collider grows to
-// that, centred where it was, as the button's scale and camera require.
+// that, centred where it was (but clear of the banner strip), as the
+// button's scale and camera require.
 #pragma once
 
 #include <functional>
@@ -76,7 +77,10 @@ class SpriteButton : public engine::Behaviour {
 
   bool over_ = false;
   engine::Vec3 restScale_{1, 1, 1};
-  std::optional<engine::Vec3> designedSize_;  // the collider before any growing
+  struct Designed {
+    engine::Vec3 size, centre;
+  };
+  std::optional<Designed> designed_;  // the collider before any growing
 };
 
 }  // namespace game
