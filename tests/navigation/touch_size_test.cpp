@@ -15,6 +15,7 @@
 #include "navigation/paused_menu.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
+#include "platform/sprites/sprite_base.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/touch_size.h"
@@ -217,4 +218,28 @@ TEST(TouchSize, EveryControlOfEverySceneTakesPressesOverAFingertipClearOfTheBann
     }
   }
   EXPECT_GT(listed, 0);
+}
+
+// The banner, once shown, stays over every later scene: no scene's title lies under it.
+TEST(TouchSize, NoScenesTitleLiesUnderTheBannerStrip) {
+  int titles = 0;
+  for (const std::string& scene : buildOrder()) {
+    auto e = testing_support::openGame(scene);
+    runFor(*e, 1);
+    for (const char* name : {"Title", "Heading", "HeadingText", "LevelCaption", "DialogTitle"}) {
+      engine::Object* o = e->find(name);
+      if (!o || !o->activeInHierarchy()) continue;
+      float top = 0;
+      if (o->get<engine::UiRect>()) {
+        top = engine::screenRectOf(*o).y;
+      } else if (auto box = engine::spriteBounds(*o)) {
+        top = e->view().worldToScreen({box->min.x, box->max.y, 0}).y;
+      } else {
+        continue;
+      }
+      ++titles;
+      EXPECT_GE(top, kBannerStrip) << scene << ": " << name;
+    }
+  }
+  EXPECT_GE(titles, 6);
 }
