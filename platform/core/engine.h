@@ -83,7 +83,8 @@ class Engine {
   // says the scene is there.
   void setSceneReady(std::function<bool(const std::string& scene)> ready) { sceneReady_ = std::move(ready); }
   const std::string& sceneName() const { return sceneName_; }
-  std::uint64_t sceneLoads() const { return sceneLoads_; }  // scenes started so far
+  std::uint64_t sceneLoads() const { return sceneLoads_; }            // scenes started so far
+  bool sceneLoadPending() const { return pendingLoad_.has_value(); }  // asked for, not yet installed
   int sceneIndex() const { return sceneIndex_; }
   const SceneData& sceneData() const { return sceneData_; }
   int buildIndexOf(std::string_view name) const;  // -1 when not in the build order
