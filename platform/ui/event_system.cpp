@@ -74,9 +74,15 @@ void EventSystem::layout() {
   // (often most of it) is not walked every frame.
   View view = engine_.view();
   for (LaidOut& l : laidOut_) l.seen = false;
-  for (std::size_t i = 0; i < engine_.roots().size(); ++i) {
-    Object& root = *engine_.roots()[i];
-    if (!root.alive() || !root.activeInHierarchy() || !root.get<Canvas>()) continue;
+  const TypeInfo* canvasType = engine_.registry().info<Canvas>();
+  static const std::vector<Component*> none;
+  const std::vector<Component*>& canvases = canvasType ? engine_.listed(*canvasType) : none;
+  const Object* last = nullptr;
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    Object& root = canvases[i]->object();
+    // Each root with a canvas once, in scene order.
+    if (root.parent() || &root == last || !root.alive() || !root.activeInHierarchy()) continue;
+    last = &root;
     if (LaidOut* mark = needsLayout(root, view)) {
       layoutTree(root, view);
       // What it reads now, the parts it moved included, is the new mark.
