@@ -46,7 +46,8 @@ std::string readJsonFile(const std::string& path, nlohmann::json& out) {
 std::string Engine::readProject() {
   std::string dir = settings_.scenesDir;
   std::string projectFile = dir + "/project.json";
-  if (fs::exists(projectFile)) {
+  std::error_code ec;
+  if (fs::exists(projectFile, ec)) {
     if (auto err = readJsonFile(projectFile, project_); !err.empty()) return err;
     if (project_.contains("layers")) {
       const auto& layers = project_["layers"];
@@ -69,7 +70,7 @@ std::string Engine::readProject() {
     buildOrder_.push_back(s.get<std::string>());
   }
   std::string resources = dir + "/resources.json";
-  if (fs::exists(resources)) {
+  if (fs::exists(resources, ec)) {
     std::vector<std::unique_ptr<Object>> templates;
     if (auto err = SceneBuilder(*this).buildTemplates(resources, templates); !err.empty()) return err;
     templates_ = std::move(templates);
@@ -89,7 +90,8 @@ void Engine::loadScene(std::string_view name) {
     log_.warning("scene \"" + std::string(name) + "\" is refused: " + why + "; nothing is loaded");
     return;
   }
-  if (!fs::exists(settings_.scenesDir + "/" + std::string(name) + ".json")) {
+  std::error_code ec;
+  if (!fs::exists(settings_.scenesDir + "/" + std::string(name) + ".json", ec)) {
     log_.warning("scene \"" + std::string(name) + "\" does not exist; nothing is loaded");
     return;
   }
@@ -109,7 +111,9 @@ std::string Engine::openScene(std::string_view name) {
   if (std::string why = name.empty() ? "" : whyOutsideScenes(settings_.scenesDir, name); !why.empty())
     return "scene \"" + std::string(name) + "\" is refused: " + why;
   std::string path = settings_.scenesDir + "/" + std::string(name) + ".json";
-  if (!fs::exists(path)) return "scene \"" + std::string(name) + "\" does not exist (no " + path + ")";
+  std::error_code ec;
+  if (!fs::exists(path, ec))
+    return "scene \"" + std::string(name) + "\" does not exist (no " + path + (ec ? ": " + ec.message() : "") + ")";
   return openSceneFile(path);
 }
 

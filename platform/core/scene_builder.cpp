@@ -131,8 +131,12 @@ class Reader : public FieldVisitor {
     std::string file = path.substr(0, path.find('#'));
     if (std::string why = whyOutsideScenes(engine_.settings().scenesDir, file); !why.empty())
       fail(object_, field(name), why);
-    if (!fs::exists(fs::path(engine_.settings().scenesDir) / file))
-      fail(object_, field(name), "no sprite file \"" + file + "\" under " + engine_.settings().scenesDir);
+    // A path the file system cannot look at (a part over 255 bytes, a loop
+    // of links) is refused like a missing file, with the reason.
+    std::error_code ec;
+    if (!fs::exists(fs::path(engine_.settings().scenesDir) / file, ec))
+      fail(object_, field(name),
+           "no sprite file \"" + file + "\" under " + engine_.settings().scenesDir + (ec ? " (" + ec.message() + ")" : ""));
     v.path = path;
   }
   void visit(std::string_view name, ListField& v) override {
