@@ -113,7 +113,8 @@ std::string Engine::openScene(std::string_view name) {
   std::string path = settings_.scenesDir + "/" + std::string(name) + ".json";
   std::error_code ec;
   if (!fs::exists(path, ec))
-    return "scene \"" + std::string(name) + "\" does not exist (no " + path + (ec ? ": " + ec.message() : "") + ")";
+    return "scene \"" + std::string(name) + "\" does not exist (no " + path +
+           (ec ? ": " + ec.message() : "") + ")";
   return openSceneFile(path);
 }
 

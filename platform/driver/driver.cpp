@@ -348,7 +348,8 @@ void Driver::addBuiltins() {
     int value = static_cast<int>(wholeField(r, "value", kIntMin, kIntMax));
     engine_.prefs().set(key, value);
     if (!engine_.prefs().flush())
-      throw DriverError("the value is kept in memory, but could not be saved: " + engine_.prefs().lastError());
+      throw DriverError("the value is kept in memory, but could not be saved: " +
+                        engine_.prefs().lastError());
   });
   addCommand("trace", [this](const json& r, json& reply) {
     std::int64_t since = wholeField(r, "since", 0, std::numeric_limits<std::int64_t>::max() / 2, 0);
