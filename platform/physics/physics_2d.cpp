@@ -311,18 +311,40 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       // Box2D needs a polygon's area well above its epsilon.
       if (!(hx >= kSmallest && hy >= kSmallest && hx * hy > 4 * b2_epsilon)) return refreshMass(b);
       float turn = std::atan2(ex.y, ex.x);
-      box.SetAsBox(std::min(hx, kMaxHalf), std::min(hy, kMaxHalf), centre, std::isfinite(turn) ? turn : 0.f);
+      hx = std::min(hx, kMaxHalf);
+      hy = std::min(hy, kMaxHalf);
+      centre = withinReach(b, s, centre, std::sqrt(hx * hx + hy * hy));
+      box.SetAsBox(hx, hy, centre, std::isfinite(turn) ? turn : 0.f);
       def.shape = &box;
     } else {
       float r = std::fabs(static_cast<CircleCollider2D&>(col).radius_) *
                 std::max(planeLength(k.m[0]), planeLength(k.m[1]));
       if (!(r >= kSmallest)) return refreshMass(b);
-      circle.m_p = centre;
       circle.m_radius = std::min(r, kMaxHalf);
+      circle.m_p = withinReach(b, s, centre, circle.m_radius);
       def.shape = &circle;
     }
     s.fixture = b.body->CreateFixture(&def);
     refreshMass(b);
+  }
+
+  // Box2D finds a body's turning inertia about its centre of mass by taking
+  // two large numbers from each other: for a shape far from its body for its
+  // size nothing is left, and Box2D asserts. Such a shape is drawn in
+  // towards its body, with one warning.
+  static constexpr float kMaxReach = 300;  // times the shape's own extent
+
+  b2Vec2 withinReach(Body& b, Shape& s, b2Vec2 centre, float extent) {
+    float reach = kMaxReach * extent, distance = centre.Length();
+    if (!b.rigidBody || distance <= reach) return centre;
+    if (!b.warnedBounds) {
+      b.warnedBounds = true;
+      engine.log().warning("object \"" + s.collider->object().name() + "\": its collider sits " +
+                           std::to_string(distance) + " units from the body of \"" + b.object->name() +
+                           "\", more than " + std::to_string(static_cast<int>(kMaxReach)) +
+                           " times its size; it is drawn in to that distance");
+    }
+    return (reach / distance) * centre;
   }
 
   void attach(Shape& s, Body& b) {
