@@ -34,8 +34,9 @@ int Engine::layerIndex(std::string_view name) const {
 std::string Engine::readProject() {
   std::string dir = settings_.scenesDir;
   if (auto err = readProjectFiles(dir, project_, layers_, buildOrder_); !err.empty()) return err;
+  std::error_code ec;
   std::string resources = dir + "/resources.json";
-  if (fs::exists(resources)) {
+  if (fs::exists(resources, ec)) {
     std::vector<std::unique_ptr<Object>> templates;
     if (auto err = SceneBuilder(*this).buildTemplates(resources, templates); !err.empty()) return err;
     templates_ = std::move(templates);
@@ -55,7 +56,8 @@ void Engine::loadScene(std::string_view name) {
     log_.warning("scene \"" + std::string(name) + "\" is refused: " + why + "; nothing is loaded");
     return;
   }
-  if (!fs::exists(settings_.scenesDir + "/" + std::string(name) + ".json")) {
+  std::error_code ec;
+  if (!fs::exists(settings_.scenesDir + "/" + std::string(name) + ".json", ec)) {
     log_.warning("scene \"" + std::string(name) + "\" does not exist; nothing is loaded");
     return;
   }
@@ -75,7 +77,10 @@ std::string Engine::openScene(std::string_view name) {
   if (std::string why = name.empty() ? "" : whyOutsideScenes(settings_.scenesDir, name); !why.empty())
     return "scene \"" + std::string(name) + "\" is refused: " + why;
   std::string path = settings_.scenesDir + "/" + std::string(name) + ".json";
-  if (!fs::exists(path)) return "scene \"" + std::string(name) + "\" does not exist (no " + path + ")";
+  std::error_code ec;
+  if (!fs::exists(path, ec))
+    return "scene \"" + std::string(name) + "\" does not exist (no " + path +
+           (ec ? ": " + ec.message() : "") + ")";
   return openSceneFile(path);
 }
 

@@ -24,7 +24,8 @@ std::string readJsonFile(const std::string& path, nlohmann::json& out) {
 std::string readProjectFiles(const std::string& dir, nlohmann::json& settings,
                              std::vector<std::string>& layers, std::vector<std::string>& buildOrder) {
   std::string projectFile = dir + "/project.json";
-  if (fs::exists(projectFile)) {
+  std::error_code ec;
+  if (fs::exists(projectFile, ec)) {
     if (auto err = readJsonFile(projectFile, settings); !err.empty()) return err;
     if (settings.contains("layers")) {
       const auto& names = settings["layers"];

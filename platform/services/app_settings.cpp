@@ -40,7 +40,8 @@ void readCaps(const std::string& path, const nlohmann::json& value, AdvertCaps& 
 
 AppSettings readAppSettings(const std::string& path, Log& log) {
   AppSettings out;
-  if (!std::filesystem::exists(path)) return out;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return out;  // a path that cannot be looked at is no file
   std::ifstream in(path);
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
