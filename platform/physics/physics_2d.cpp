@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/continuous_motion.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/world_2d.h"
 
@@ -90,6 +91,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
   std::uint32_t generation = 1;
   std::vector<Component*> receivers;
   std::vector<Shape*> strays;  // colliders found outside their body's subtree
+  physics2d::RestingIslands resting;
 
   World(Engine& e, const PhysicsSettings& s) : engine(e), settings(s), world(toB2(s.gravity)) {
     world.SetContactListener(this);
@@ -418,6 +420,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       b2Body* body = b.body;
       if (body->GetType() != b2_dynamicBody) continue;
       bool awake = body->IsAwake();
+      if (awake && b.rigidBody && b.rigidBody->detection_ == 1) physics2d::keepContinuousWhileMoving(*body);
       if (!awake && !b.wasAwake) continue;  // asleep since the last write
       b.wasAwake = awake;
       const b2Vec2& p = body->GetPosition();
@@ -556,6 +559,9 @@ void Physics2D::step() {
   w.syncIn();
   w.world.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
   ++steps_;
+  w.resting.afterStep(w.world, static_cast<float>(kFixedStep), [](b2Body& b) -> physics2d::RestState& {
+    return reinterpret_cast<Body*>(b.GetUserData().pointer)->rest;
+  });
   w.syncOut();
   w.dispatchContacts();
 }

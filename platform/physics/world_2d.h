@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/physics/resting_islands.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ struct Body {
   b2Vec2 position{0, 0};
   float angle = 0;  // radians
   bool wasAwake = true;
+  RestState rest;
 };
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
