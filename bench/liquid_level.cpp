@@ -10,7 +10,6 @@
 
 #include "game/game.h"
 #include "platform/core/camera.h"
-#include "platform/physics/continuous_motion.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/resting_islands.h"
 #include "platform/physics/rigid_body_2d.h"
@@ -686,9 +685,6 @@ struct BareLevel::World {
                       [](b2Body& b) -> engine::physics2d::RestState& {
                         return *reinterpret_cast<engine::physics2d::RestState*>(b.GetUserData().pointer);
                       });
-    // The engine's sync after the step, in its order of bodies: the line is
-    // continuous only while it moves.
-    if (line && line->IsAwake()) engine::physics2d::keepContinuousWhileMoving(*line);
     std::vector<std::pair<b2Fixture*, b2Fixture*>> begun;
     begun.swap(events.begun);
     for (auto [a, b] : begun) {

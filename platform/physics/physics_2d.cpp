@@ -7,7 +7,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider_2d.h"
-#include "platform/physics/continuous_motion.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/world_2d.h"
 
@@ -380,7 +379,9 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       b.body->SetTransform(position, angle);
       b.position = position;
       b.angle = angle;
-      if (b.body->GetType() == b2_dynamicBody) {
+      // A mover moved by code wakes too: asleep, it would pass through a
+      // resting pile without touching it.
+      if (b.body->GetType() != b2_staticBody) {
         b.body->SetAwake(true);
         b.wasAwake = true;
       }
@@ -420,7 +421,6 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       b2Body* body = b.body;
       if (body->GetType() != b2_dynamicBody) continue;
       bool awake = body->IsAwake();
-      if (awake && b.rigidBody && b.rigidBody->detection_ == 1) physics2d::keepContinuousWhileMoving(*body);
       if (!awake && !b.wasAwake) continue;  // asleep since the last write
       b.wasAwake = awake;
       const b2Vec2& p = body->GetPosition();
