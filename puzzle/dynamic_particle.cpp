@@ -4,6 +4,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
+#include "puzzle/live_drops.h"
 
 namespace game {
 
@@ -30,7 +31,14 @@ void DynamicParticle::observe(engine::FieldVisitor& v) {
 engine::RigidBody2D* DynamicParticle::body() const { return object().get<engine::RigidBody2D>(); }
 
 void DynamicParticle::awake() {
+  LiveDrops::of(engine()).added();
+  counted_ = true;
   if (currentState == NONE) SetState(WATER);
+}
+
+void DynamicParticle::onDestroy() {
+  if (counted_) LiveDrops::of(engine()).removed();
+  counted_ = false;
 }
 
 void DynamicParticle::SetState(STATES newState) {
