@@ -41,7 +41,7 @@ class SdlInput {
   std::size_t pending() const { return queue_.size(); }
 
  private:
-  enum class Kind { Press, Release, Move, Touch, KeyDown, KeyUp };
+  enum class Kind { Press, Release, Move, Touch, KeyDown, KeyUp, FocusLost };
   struct Change {
     Kind kind;
     Vec2 position{};
