@@ -109,14 +109,20 @@ bool SdlInput::handle(const SDL_Event& e) {
       return true;
     }
     case SDL_WINDOWEVENT:
-      // The page's visibilitychange arrives as the window hidden.
+      // A new window may be hidden and shown again while it opens: only once
+      // it has had the focus does losing it count. The page's visibilitychange
+      // arrives as the window hidden.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        hadFocus_ = true;
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_HIDDEN &&
           e.window.event != SDL_WINDOWEVENT_MINIMIZED)
         return false;
-      queue_.push_back({Kind::FocusLost});
+      if (hadFocus_ && focusLossReported_) queue_.push_back({Kind::FocusLost});
       return true;
     case SDL_APP_WILLENTERBACKGROUND:
-      queue_.push_back({Kind::FocusLost});
+      if (focusLossReported_) queue_.push_back({Kind::FocusLost});
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
