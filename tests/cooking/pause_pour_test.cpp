@@ -8,6 +8,7 @@
 
 #include "navigation/loading.h"
 #include "platform/media/audio_source.h"
+#include "tests/cooking/cooking_support.h"
 #include "tests/cooking/pan_support.h"
 #include "tests/support/still_scene.h"
 
@@ -98,7 +99,8 @@ TEST_F(PausedPour, ThreeSecondsPausedHoldTheScene_AndThePourEndsLaterByThePause)
   EXPECT_EQ(engine_->log().events().size(), traced) << "no sound, emitter or group started";
   json soundsAfter = testing_support::soundsPlaying(*engine_);
   ASSERT_TRUE(soundsBefore.contains("bg"));
-  EXPECT_NEAR(soundsAfter["bg"].get<double>() - soundsBefore["bg"].get<double>(), 3, 1e-6) << "the music plays on";
+  EXPECT_NEAR(soundsAfter["bg"].get<double>() - soundsBefore["bg"].get<double>(), 3, 1e-6)
+      << "the music plays on";
   for (auto& [source, time] : soundsBefore.items())
     if (source != "bg") {
       EXPECT_EQ(soundsAfter[source], time) << source << ": an effect holds where it was";
@@ -116,6 +118,27 @@ TEST_F(PausedPour, ThreeSecondsPausedHoldTheScene_AndThePourEndsLaterByThePause)
   EXPECT_EQ(later.pikFrame, unpaused.pikFrame + pause);
   EXPECT_EQ(later.goneFrame, unpaused.goneFrame + pause);
   EXPECT_FLOAT_EQ(later.layer, unpaused.layer);
+}
+
+TEST_F(PausedPour, APauseLiftsTheBowlHeldAtTheTime) {
+  open("Mixing");
+  panInPlace();
+  placeAtRest("oil");
+  step();
+  Vec2 pan = box("pan").centre();
+  grabAndMove("oil", {pan.x - 3, pan.y + 2});
+  engine::Vec3 at0 = at("oil");
+  ASSERT_LT(at0.x, restOf("oil").x - 1) << "the bowl follows the finger";
+  send({{"cmd", "blur"}});  // a phone call, the finger still down
+  step(2);
+  // The pause lifts the press: the bowl goes back as when the finger lifts.
+  engine::Vec3 lifted = at("oil");
+  EXPECT_TRUE(cooking_test::near(lifted, restOf("oil"), 1e-3f));
+  moveTo(pan);
+  step(60);
+  EXPECT_EQ(at("oil"), lifted) << "nothing follows the finger while paused";
+  EXPECT_EQ(count("log", "text", "in pan"), 0);
+  release(pan);
 }
 
 }  // namespace
