@@ -161,6 +161,7 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
   settings.showFrameTime = options.showFrameTime;
   settings.displayHz = options.displayHz;
   settings.vsync = !driven;
+  settings.focusLoss = !driven;  // a driven run is as exact as a headless one; "blur" stands in
 #ifdef __EMSCRIPTEN__
   settings.vsync = false;  // the browser paces the frames; waiting would stall the page
 #endif

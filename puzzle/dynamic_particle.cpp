@@ -71,7 +71,8 @@ void DynamicParticle::update() {
       shrink();
       break;
     case GAS:
-      if (engine::RigidBody2D* rb = body(); rb && rb->velocity().y < kGasTopSpeed)
+      // Forces add up until the next physics step, and a paused game takes none.
+      if (engine::RigidBody2D* rb = body(); rb && rb->velocity().y < kGasTopSpeed && !clock().paused())
         rb->addForce({0, GAS_FLOATABILITY});
       shrink();
       break;

@@ -57,6 +57,7 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings)
       input_(engine.input()),
       pacer_(engine.settings().fixedDelta) {
   if (settings_.displayHz > 0) settings_.vsync = false;  // the cap paces the frames
+  input_.setFocusLossReported(settings_.focusLoss);
   SdlInput::setHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL video (is there a display?): ") + SDL_GetError();

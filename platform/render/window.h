@@ -21,6 +21,7 @@ struct WindowSettings {
   bool vsync = true;           // off when a driver sets the pace
   bool showFrameTime = false;  // --fps
   int displayHz = 0;           // --display-hz: a cap on displayed frames a second (0: the display's own)
+  bool focusLoss = true;       // losing the focus reaches the game (off when a driver sets the pace)
   std::string title = "Biryani";
 };
 
