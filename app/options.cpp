@@ -91,8 +91,9 @@ std::string parseOptions(int argc, char** argv, Options& o) {
         return "--window needs WIDTHxHEIGHT, each in [160, 8192] (for example 1280x720)" + given(v);
     } else if (a == "--display-hz") {
       double hz;
-      if (!value(v) || !toWhole(v, 1, 1000, hz))
-        return "--display-hz needs a plain decimal whole number of frames a second from 1 to 1000" + given(v);
+      const char* need = "--display-hz needs a whole number of frames a second from 1 to 1000";
+      if (!value(v)) return need;
+      if (!toWhole(v, 1, 1000, hz)) return std::string(need) + ", not \"" + v + "\"";
       o.displayHz = static_cast<int>(hz);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
