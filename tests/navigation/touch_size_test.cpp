@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ std::vector<engine::Object*> everyControl(engine::Engine& e) {
 }
 
 struct SceneControls {
+  std::unique_ptr<engine::Engine> engine;  // kept: the controls point at its objects
   std::vector<std::vector<Control>> layers;
   std::vector<std::string> unmeasured;  // controls that no layer showed
 };
@@ -115,7 +117,8 @@ struct SceneControls {
 // What a player can press in the scene: as it opens, then in each panel it can open.
 SceneControls controlsOf(const std::string& scene) {
   SceneControls out;
-  auto e = testing_support::openGame(scene);
+  out.engine = testing_support::openGame(scene);
+  engine::Engine* e = out.engine.get();
   runFor(*e, 1);
   out.layers.push_back(controlsNow(*e, nullptr));
   if (engine::Object* notice = e->find("PrivacyPanel")) {
