@@ -229,19 +229,21 @@ CHEF_CORNER = [8.3, -4.2, 0]
 
 
 def level_menu(count):
+    # Ten buttons a row: forty levels fit the screen in four rows without scrolling.
     buttons = []
-    per_row = 7
+    per_row, dx, dy = 10, 170, 180
+    rows = (count + per_row - 1) // per_row
+    height = dy * rows + 40
     for i in range(count):
         row, col = divmod(i, per_row)
         name = str(i + 1)
-        stars = [ui("Star%d_%d" % (i + 1, k + 1), (-54 + 54 * k, 0 - (5 if k == 1 else 0)), (46, 46),
+        stars = [ui("Star%d_%d" % (i + 1, k + 1), (-42 + 42 * k, 0 - (4 if k == 1 else 0)), (38, 38),
                     image("art/puzzle/star_full.svg")) for k in range(3)]
-        buttons.append(ui(name, (-720 + 240 * col, -260 + 250 * row), (200, 220), image("art/puzzle/level_button.svg"),
-                          button("LevelMenu"), {"type": "LockedLevels"},
-                          children=[ui("Caption%d" % (i + 1), (0, -30), (180, 110), text(name, 75)),
-                                    {"name": "Stars%d" % (i + 1), "position": [0, 53], "children": stars}]))
-    rows = (count + per_row - 1) // per_row
-    content = ui("LevelList", (0, 0), (1700, 250 * rows + 40), {"type": "LevelCounter"}, children=buttons)
+        buttons.append(ui(name, (-dx * (per_row - 1) / 2 + dx * col, -height / 2 + 20 + dy / 2 + dy * row), (150, 164),
+                          image("art/puzzle/level_button.svg"), button("LevelMenu"), {"type": "LockedLevels"},
+                          children=[ui("Caption%d" % (i + 1), (0, -22), (150, 100), text(name, 75)),
+                                    {"name": "Stars%d" % (i + 1), "position": [0, 48], "children": stars}]))
+    content = ui("LevelList", (0, 0), (1700, height), {"type": "LevelCounter"}, children=buttons)
     scroll = ui("LevelScroll", (0, 110), (1720, 760), {"type": "ScrollView", "content": "LevelList",
                                                         "horizontal": False}, children=[content])
     home = icon_button("HomeButton", (-820, -375), "art/puzzle/btn_home.svg", "Home", 120,

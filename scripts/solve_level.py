@@ -210,8 +210,11 @@ def parse_strokes(args):
     strokes, current = [], []
     for a in args:
         if a == "/":
-            strokes.append(current)
+            if current:
+                strokes.append(current)
             current = []
+        elif a.startswith("wait="):
+            strokes.append(("wait", float(a[5:])))
         else:
             x, y = a.split(",")
             current.append((float(x), float(y)))
@@ -269,6 +272,26 @@ def search(level, strokes, tries, spread, seeds, pool, stars_wanted=3):
     return None
 
 
+def strokes_from(cmds, flip=False):
+    """The strokes (and waits) a recorded solution draws, seen in a mirror when flip is set."""
+    strokes, current, sign = [], None, -1 if flip else 1
+    for c in cmds:
+        if c["cmd"] == "pointer":
+            p = (sign * c["x"], c["y"])
+            if c["action"] == "down":
+                current = [p]
+            elif c["action"] == "move":
+                current.append(p)
+            else:
+                strokes.append(current)
+        elif c["cmd"] == "tap":
+            strokes.append([(sign * c["x"], c["y"])])
+        elif c["cmd"] == "step" and c.get("frames", 1) > 2 and current is None or (
+                c["cmd"] == "step" and c.get("frames", 1) > 2 and strokes and strokes[-1] is current):
+            strokes.append(("wait", c["frames"] / 60.0))
+    return strokes
+
+
 def record(levels, tries, spread, seeds):
     """Search every level from its plan and write what is proven; say which were not."""
     import make_levels
@@ -276,7 +299,15 @@ def record(levels, tries, spread, seeds):
     with ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS", "12"))) as pool:
         for level in levels:
             print("== level", level, flush=True)
-            found = search(level, make_levels.LEVELS[int(level) - 1]["plan"], tries, spread, seeds, pool)
+            spec = make_levels.LEVELS[int(level) - 1]
+            found = None
+            if spec.get("mirror_of"):  # first the mirror image of the source level's proven answer
+                try:
+                    mirrored = strokes_from(read_solution(spec["mirror_of"])[1], flip=True)
+                    found = search(level, mirrored, 1, 0, seeds, pool)
+                except ValueError as e:
+                    print("  no mirror:", e)
+            found = found or search(level, spec["plan"], tries, spread, seeds, pool)
             if found:
                 print("wrote", write_solution(level, found[1], found[2]), describe(found[0]), flush=True)
             else:
