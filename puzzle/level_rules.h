@@ -1,8 +1,9 @@
 // What a level says about itself and where its world ends. LevelIdea names
 // the one idea the level is built around and shows it under the level's
-// caption. LevelBounds destroys any body that has left the world (below the
-// floor or beyond a side), so a crate knocked off the edge or a drop that
-// spilled past the ground stops costing work instead of falling for ever.
+// caption. LevelBounds destroys any body that has left the world (all of it
+// below the floor, or its middle beyond a side), so a crate knocked off the
+// edge or a drop that spilled past the ground stops costing work instead of
+// falling for ever.
 #pragma once
 
 #include <string>

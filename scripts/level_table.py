@@ -115,10 +115,7 @@ LEVELS = [
     # 12: a hooked line, and a hot plate for what spills.
     dict(idea="hang the line on a peg", theme="kitchen", taps=[(-3.0, 1.8, 0, 0)], glass=(1.0, G),
          pegs=[(-3.9, 0.0)], hot=[(-2.4, -3.9, 3.4, 0.2)], plan=[hook((-3.9, 0.0), 1) + [into((1.0, G), 1)]]),
-    # 13: the block on the other side.
-    dict(idea="over the block, not through it", theme="night", taps=[(2.4, 1.8, 0, 0)], glass=(-1.8, G),
-         walls=[(2.8, -0.3, 0.9, 0.25), (-0.3, -2.6, 0.6, 2.8)], hints=[[(2.97, 0.36), (-1.0, -1.26)]],
-         plan=[[(2.97, 0.36), (-1.0, -1.26)]]),
+    None,  # 13: the block on the other side, filled in below
     # 14: the jet from the right.
     dict(idea="a curtain that stops a jet", theme="paper", taps=[(3.0, 1.8, -600, 0)], glass=(-0.5, G),
          pegs=[(-0.9, 0.2)], hints=[[(-0.55, -1.55), (-0.59, 0.47), (-1.11, 0.47), (-1.25, 0.07)]],
@@ -150,24 +147,23 @@ LEVELS = [
     dict(idea="a curtain that stops a jet", theme="night", taps=[(-3.4, 2.0, 500, 0)], glass=(0.0, G),
          pegs=[(0.45, -0.2)], plan=[[(0.2, -1.6), (0.2, 0.05), (0.7, 0.05), (0.7, -0.4)]]),
     # 22: two taps far apart, a hooked line under each.
-    dict(idea="one pen, two hooked lines", theme="paper", taps=[(-2.2, 1.8, 0, 0), (2.2, 1.8, 0, 0)],
-         glass=(0.0, -2.4), walls=[P5], pegs=[(-3.1, -0.1), (3.1, -0.1)],
-         plan=[hook((-3.1, -0.1), 1) + [into((0.0, -2.4), 1, reach=0.3)],
-               hook((3.1, -0.1), -1) + [into((0.0, -2.4), -1, reach=0.3)]]),
+    dict(idea="one pen, two hooked lines", theme="paper", taps=[(-1.7, 1.8, 0, 0), (1.7, 1.8, 0, 0)],
+         glass=(0.0, -2.4), walls=[P5], pegs=[(-2.5, -0.1), (2.5, -0.1)],
+         plan=[hook((-2.5, -0.1), 1) + [into((0.0, -2.4), 1, reach=0.3)],
+               hook((2.5, -0.1), -1) + [into((0.0, -2.4), -1, reach=0.3)]]),
     # 23: lava wells up under the way: water that meets it boils to vapour.
     dict(idea="a hooked line over lava", theme="night", taps=[(-2.8, 1.8, 0, 0), (-0.6, -2.6, 0, 0, "LAVA")],
-         glass=(1.4, G), pegs=[(-3.7, 0.0)], plan=[hook((-3.7, 0.0), 1) + [into((1.4, G), 1)]]),
+         glass=(1.4, G), pegs=[(-3.7, 0.0)], hints=[hook((-3.7, 0.0), 1) + [into((1.4, G), 1)]],
+         plan=[hook((-3.7, 0.0), 1) + [into((1.4, G), 1)]]),
     None,  # 24: the swaying glass seen in a mirror, filled in below
     # 25: a block sweeps beside the glass: the line must pass over its reach.
     dict(idea="keep clear of the sweeper", theme="kitchen", taps=[(-2.6, 1.8, 0, 0)], glass=(1.8, G),
          walls=[(-3.0, -0.3, 0.9, 0.25)], movers=[(0.0, -2.2, 0.3, 1.0, "move", [0.6, 0, 0], [1.6, 0, 0])],
          plan=[[(-3.45, 0.35), (1.3, -1.45)]]),
-    # 26: two jets cross over the glass: one curtain stops both.
-    dict(idea="one curtain for two jets", theme="sky", taps=[(-3.2, 1.8, 600, 0), (3.2, 1.8, -600, 0)],
-         glass=(0.0, G), pegs=[(0.0, 0.4)], plan=[[(-0.25, -1.4), (-0.25, 0.65), (0.25, 0.65), (0.25, 0.0)]]),
-
+    None,  # 26: the swaying glass over a hot plate, filled in below
 ]
 LEVELS[23] = mirror(LEVELS[9], theme="sky")
+LEVELS[25] = dict(LEVELS[9], theme="kitchen", hot=[(-2.7, -3.9, 2.0, 0.2)])
 LEVELS += [
     # 27: the diamond's halves led to a glass on a platform.
     dict(idea="a funnel of two lines", theme="night", taps=[(0.0, 2.2, 0, 0)], glass=(0.0, -2.8),
@@ -182,8 +178,7 @@ LEVELS += [
     mirror(LEVELS[17], theme="night"),    # 34: a jet over a hot plate
     mirror(LEVELS[20], theme="paper"),    # 35: a lower jet
     mirror(LEVELS[16], theme="kitchen"),  # 36: the long hooked line
-    # 37: two jets over hot floors.
-    dict(LEVELS[25], theme="kitchen", hot=[(-3.4, -3.9, 3.0, 0.2), (3.4, -3.9, 3.0, 0.2)]),
+    None,  # 37: the swaying glass, seen in a mirror, over a hot plate, filled in below
     # 38: a hooked line over lava and a hot plate.
     dict(idea="a hooked line over lava and fire", theme="night",
          taps=[(-2.8, 1.8, 0, 0), (-0.6, -2.6, 0, 0, "LAVA")], glass=(1.4, G), pegs=[(-3.7, 0.0)],
@@ -195,3 +190,5 @@ LEVELS += [
          taps=[(-3.2, 1.8, 650, 0), (-2.0, -2.6, 0, 0, "LAVA")], glass=(0.4, G), pegs=[(0.85, 0.3)],
          hot=[(2.6, -3.9, 3.0, 0.2)], plan=[[(0.6, -1.45), (0.6, 0.55), (1.1, 0.55), (1.1, 0.1)]]),
 ]
+LEVELS[36] = dict(LEVELS[23], theme="paper", hot=[(2.7, -3.9, 2.0, 0.2)])
+LEVELS[12] = mirror(LEVELS[6], theme="night")

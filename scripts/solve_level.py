@@ -129,6 +129,29 @@ def _in_glass(glass, drops):
     return n
 
 
+def strays(objects):
+    """Bodies left beyond the world: all of one below the floor, or its middle past a side.
+
+    A drawn line is its segments ("Collider" objects listed after it), not its own place.
+    A little slack over the level's own edges: what crosses them goes in that frame.
+    """
+    left, right, floor = WORLD
+    bodies, out = [], []
+    for o in objects:
+        if o["name"] == "Collider" and bodies and bodies[-1][0] == "Line":
+            bodies[-1][1].append(o["position"])
+        else:
+            bodies.append((o["name"], [o["position"]]))
+    for name, points in bodies:
+        if name == "Line" and len(points) > 1:
+            points = points[1:]
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        middle = (min(xs) + max(xs)) / 2
+        if max(ys) < floor - 0.5 or middle < left - 0.5 or middle > right + 0.5:
+            out.append(name)
+    return out
+
+
 def play(level, cmds, seed, settle=SETTLE, screenshot=None, shot_at=None):
     """Replay cmds on a fresh game at a seed; what a checker needs to know of the result.
 
@@ -182,9 +205,7 @@ def play(level, cmds, seed, settle=SETTLE, screenshot=None, shot_at=None):
     result["ink"] = next((c["value"] for c in pen.get("components", []) if c.get("type") == "Slider"), None)
     result["counted"] = _behaviour(trigger, "GlassFill").get("trigCont", 0)
     result["in_glass"] = 0 if result["restarted"] else _in_glass(glass, drops.get("objects", []))
-    left, right, floor = WORLD
-    result["strays"] = [o["name"] for o in everything.get("objects", [])
-                        if not (left <= o["position"][0] <= right and o["position"][1] >= floor)]
+    result["strays"] = strays(everything.get("objects", []))
     return result
 
 

@@ -17,6 +17,7 @@
 #include "puzzle/button_manager.h"
 #include "puzzle/glass.h"
 #include "puzzle/hint.h"
+#include "puzzle/level_rules.h"
 #include "puzzle/level_menu.h"
 #include "puzzle/particle_generator.h"
 #include "tests/puzzle/puzzle_support.h"
@@ -145,11 +146,21 @@ TEST(PuzzleContract, EveryLevelHoldsWhatItsBehavioursLookUp) {
     int effects = 0;
     for (auto& c : camera->object().children()) effects += c->get<engine::ParticleEmitter>() != nullptr;
     EXPECT_GE(effects, 1) << level;
-    for (const char* b : {"ReloadButton", "HomeButton", "MenuButton", "HintButton"}) {
+    for (const char* b : {"ReloadButton", "HomeButton", "MenuButton"}) {
       ASSERT_NE(e.find(b), nullptr) << level << " " << b;
       EXPECT_NE(e.find(b)->get<engine::Button>(), nullptr) << level << " " << b;
     }
-    EXPECT_NE(e.find("HintButton")->get<game::HintButton>(), nullptr);
+    // The hint button is there exactly when the level has hints to show.
+    bool hints = !e.findWithTag("Hint").empty();
+    engine::Object* hintButton = e.find("HintButton");
+    EXPECT_EQ(hintButton != nullptr && hintButton->activeInHierarchy(), hints) << level;
+    if (hintButton) EXPECT_NE(hintButton->get<game::HintButton>(), nullptr) << level;
+    auto ideas = all<game::LevelIdea>(e);
+    ASSERT_EQ(ideas.size(), 1u) << level;
+    EXPECT_FALSE(ideas[0]->idea.empty()) << level;
+    EXPECT_EQ(all<game::LevelBounds>(e).size(), 1u) << level;
+    ASSERT_NE(e.find("OutOfWater"), nullptr) << level;
+    EXPECT_FALSE(e.find("OutOfWater")->activeSelf()) << level;
     EXPECT_TRUE(eventsOf(e, "warning").empty()) << level << ": " << eventsOf(e, "warning")[0].fields.dump();
   }
 }

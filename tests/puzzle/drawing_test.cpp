@@ -35,7 +35,7 @@ engine::BodyType glassBody(const engine::Engine& e) {
 }  // namespace
 
 TEST(Drawing, TheFirstLineOpensEveryTapOnceForTwoSecondsALaterLineNothing) {
-  auto g = puzzle_test::openLevel("6");
+  auto g = puzzle_test::openLevel("4");
   g.step(2);
   EXPECT_EQ(glassBody(*g.engine), engine::BodyType::Static);
   g.stroke({{-4.4f, 0.5f}, {-3.0f, 0.1f}, {-1.0f, -0.5f}});
