@@ -23,7 +23,9 @@ class GlassFill : public engine::Behaviour {
   int Star = 0;
 
   static void describe(engine::TypeBuilder<GlassFill>& t) {
-    t.op("Check", &GlassFill::Check).op("Restart", &GlassFill::Restart).op("nextScene", &GlassFill::nextScene);
+    t.op("Check", &GlassFill::Check)
+        .op("Restart", &GlassFill::Restart)
+        .op("nextScene", &GlassFill::nextScene);
   }
   void observe(engine::FieldVisitor& v) override;
 

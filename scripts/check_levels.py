@@ -2,6 +2,7 @@
 """Prove every puzzle level through the headless game, as CI does.
 
 Usage: python3 scripts/check_levels.py [--levels 1,7,12] [--jobs N] [--table FILE] [--pictures]
+       python3 scripts/check_levels.py --self-test   (spoilt levels must fail, naming level and reason)
 
 For each level scene named in scenes/build.json after "LevelMenu" it checks that
 - the scene names its idea (LevelIdea.idea) and shows the hint button only when it has hints;
@@ -29,7 +30,7 @@ from concurrent.futures import ProcessPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import solve_level as sl  # noqa: E402
 
-SCENES = os.path.join(sl.ROOT, "scenes")
+SCENES = sl.SCENES
 SEEDS = range(20)
 LAZY_SEEDS = range(3)
 TEACHING = 5
@@ -198,8 +199,48 @@ def table(rows, names):
     return "\n".join(out) + "\n"
 
 
+def self_test(jobs):
+    """A spoilt copy of three levels must fail the check, each naming its level and reason."""
+    import shutil
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        spoilt = os.path.join(tmp, "scenes")
+        shutil.copytree(SCENES, spoilt, symlinks=True)
+        with open(os.path.join(spoilt, "6.json")) as f:
+            doc = json.load(f)
+        for o in doc["objects"]:
+            for c in o.get("components", []):
+                c.pop("idea", None) if c.get("type") == "LevelIdea" else None
+        with open(os.path.join(spoilt, "6.json"), "w") as f:
+            json.dump(doc, f)
+        with open(os.path.join(spoilt, "solutions", "7.jsonl")) as f:
+            rows = f.read().splitlines()
+        with open(os.path.join(spoilt, "solutions", "7.jsonl"), "w") as f:
+            f.write("\n".join([json.dumps({"level": "8", "stars": 3})] + rows[1:]) + "\n")
+        with open(os.path.join(spoilt, "1.json")) as f:
+            doc = json.load(f)
+        for o in doc["objects"]:
+            if o.get("tag") == "Hint":  # through the shelf under the tap
+                o["children"][0]["position"] = [-4.2, -0.6]
+                o["children"][1]["position"] = [-2.0, -0.6]
+        with open(os.path.join(spoilt, "1.json"), "w") as f:
+            json.dump(doc, f)
+        out = subprocess.run([sys.executable, os.path.abspath(__file__), "--levels", "1,6,7", "--jobs", str(jobs)],
+                             env=dict(os.environ, BIRYANI_SCENES=spoilt), capture_output=True, text=True).stdout
+    wanted = ["level 6: the level names no idea", "level 7: the solution is for level '8', not '7'",
+              "level 1: a hint line cannot be drawn as shown"]
+    missing = [w for w in wanted if w not in out]
+    print("".join(l + "\n" for l in out.splitlines() if l.startswith("level check")), end="")
+    for w in missing:
+        print("level check self-test: the spoilt copy did not fail with %r" % w)
+    return 1 if missing else 0
+
+
 def main(argv):
     args = argv[1:]
+    if "--self-test" in args:
+        return self_test(int(os.environ.get("JOBS", 8)))
     names = level_names()
     jobs = int(os.environ.get("JOBS", min(12, os.cpu_count() or 4)))
     table_path, pictures = None, "--pictures" in args

@@ -105,9 +105,9 @@ def make(names, rows, jobs=8, flow=FLOW_LEVELS):
     work = []
     for n in names:
         stars, cmds = sl.read_solution(n)
-        work.append((n, cmds, os.path.join(LEVELS, n + ".png"), "win"))
+        work.append((n, cmds, os.path.join(LEVELS, n + ".png"), "win", (640, 360)))
         if n in flow:
-            work.append((n, cmds, os.path.join(FLOW, "level_%s_flow.png" % n), 1.3))
+            work.append((n, cmds, os.path.join(FLOW, "level_%s_flow.png" % n), 1.3, (960, 540)))
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(lambda job: shoot(*job), work))
     ink_plot(names, rows, os.path.join(LEVELS, "ink.png"))

@@ -207,7 +207,7 @@ def level_pieces(spec):
     for k, w in enumerate(spec.get("walls", [])):
         objects.append(box("Wall%d" % (k + 1), *w[:4], "art/puzzle/wall.svg", angle=w[4] if len(w) > 4 else 0))
     for k, (x, y) in enumerate(spec.get("pegs", [])):
-        objects.append(box("Peg%d" % (k + 1), x, y, PEG, PEG, "art/puzzle/mover.svg"))
+        objects.append(box("Peg%d" % (k + 1), x, y, PEG, PEG, "art/puzzle/peg.svg"))
     for k, h in enumerate(spec.get("hot", [])):
         objects.append(box("Hot%d" % (k + 1), *h[:4], "art/puzzle/hot_plate.svg", tag="Hot"))
     for k, o in enumerate(spec.get("obstacles", [])):

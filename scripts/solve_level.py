@@ -27,7 +27,9 @@ from concurrent.futures import ThreadPoolExecutor
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BINARY = os.environ.get("BIRYANI", os.path.join(ROOT, "build", "biryani"))
-SOLUTIONS = os.path.join(ROOT, "scenes", "solutions")
+# The scenes played; the level checker's self-test points this at a spoilt copy.
+SCENES = os.environ.get("BIRYANI_SCENES", os.path.join(ROOT, "scenes"))
+SOLUTIONS = os.path.join(SCENES, "solutions")
 STEP = 0.25           # pointer travel a frame while drawing
 GOAL = 71             # drops the glass counts for a win
 MARGIN = 1.10         # a proven answer leaves this many times the goal in the glass
@@ -66,9 +68,9 @@ def solution_commands(strokes):
     return cmds
 
 
-def read_solution(level, folder=SOLUTIONS):
+def read_solution(level, folder=None):
     """(stars, commands) of a recorded solution; raises ValueError naming the fault."""
-    path = os.path.join(folder, level + ".jsonl")
+    path = os.path.join(folder or os.path.join(SCENES, "solutions"), level + ".jsonl")
     if not os.path.exists(path):
         raise ValueError("no recorded solution %s" % os.path.relpath(path, ROOT))
     with open(path, encoding="utf-8") as f:
@@ -177,8 +179,8 @@ def play(level, cmds, seed, settle=SETTLE, screenshot=None, shot_at=None):
               {"cmd": "object", "name": "PenBar"}, {"cmd": "object", "name": "GlassTrigger"},
               {"cmd": "objects"}, {"cmd": "trace"}, {"cmd": "quit"}]
     with tempfile.TemporaryDirectory() as tmp:
-        flags = [BINARY, "--headless", "--driver", "--scene", level, "--prefs", os.path.join(tmp, "prefs.json"),
-                 "--seed", str(seed)]
+        flags = [BINARY, "--headless", "--driver", "--scenes", SCENES, "--scene", level, "--prefs",
+                 os.path.join(tmp, "prefs.json"), "--seed", str(seed)]
         out = subprocess.run(flags, input="".join(json.dumps(c) + "\n" for c in lines), capture_output=True,
                              text=True, timeout=600).stdout
     replies = [json.loads(l) for l in out.splitlines() if l.strip()]
