@@ -197,6 +197,7 @@ def level(n, spec):
         objects.append(hint(k + 1, points))
     objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20", hints=bool(spec.get("hints"))))
     objects.append(level_rules(spec))
+    objects += first_time_hand(n)
     objects.append({"template": "TapEffect"})
     return {"objects": objects}
 
@@ -222,6 +223,17 @@ def level_pieces(spec):
         objects.append(box("Mover%d" % (k + 1), x, y, w, h, "art/puzzle/mover.svg", extra=[
             {"type": "RigidBody2D", "bodyType": "kinematic"}, motion]))
     return objects
+
+
+def first_time_hand(n):
+    """Level 1 shows a new player its gesture until it is done once: a line
+    drawn from under the tap towards the glass. The water only flows after a
+    finished line, so the first drop in the level marks it done."""
+    if n != 1:
+        return []
+    return [{"template": "TutorialHand", "components": [{
+        "type": "TutorialHand", "gesture": "Line", "motion": "drag", "from": [-3.4, 0.6, 0], "to": [1.2, -1.4, 0],
+        "delay": 0.8, "doneWhenTagged": "DynamicParticle"}]}]
 
 
 # The blinking chef of the menus, in a corner clear of the list and the home button.

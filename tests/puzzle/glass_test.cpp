@@ -94,7 +94,10 @@ TEST(Glass, FiveSecondsAfterTheLastCountedDropItSaysOutOfWaterThenRestarts) {
   EXPECT_EQ(starts[1].fields["scene"], "1");
   EXPECT_NEAR(starts[1].time - last, 5.0 + game::GlassFill::kNoticeSeconds, 2.0 / 60 + 1e-6);
   EXPECT_FALSE(g.engine->find("OutOfWater")->activeSelf()) << "the restarted level starts without the notice";
-  EXPECT_TRUE(g.engine->prefs().values().empty());
+  // Nothing is stored but that level 1's first-time hand has been seen through.
+  auto stored = g.engine->prefs().values();
+  stored.erase("Tutorial_Line");
+  EXPECT_TRUE(stored.empty());
 }
 
 TEST(Glass, TheSeventyFirstDropAwardsStarsFromTheInkLeft) {
