@@ -116,7 +116,7 @@ def idea_caption(ink):
 
 def out_of_water():
     """Shown by the glass when the flow dies out, just before the level restarts."""
-    return ui("OutOfWater", (0, -40), (900, 220), image("art/puzzle/panel_levcomp.svg"),
+    return ui("OutOfWater", (0, -40), (900, 220), image("art/puzzle/panel_notice.svg"),
               children=[ui("OutOfWaterText", (0, 0), (860, 160), text("Out of water!", 96, "#5a3a20"))],
               active=False)
 
