@@ -190,7 +190,10 @@ TEST(TouchSize, EveryControlOfEverySceneTakesPressesOverAFingertipClearOfTheBann
     SCOPED_TRACE(scene);
     SceneControls found = controlsOf(scene);
     EXPECT_TRUE(found.unmeasured.empty()) << "not measured: " << testing::PrintToString(found.unmeasured);
-    for (const std::vector<Control>& controls : found.layers) {
+    for (std::vector<Control>& controls : found.layers) {
+      // A shade over the whole screen (the house video's) takes every press
+      // while it shows: not a control, and no neighbour of any.
+      std::erase_if(controls, [](const Control& c) { return c.touch.w >= 1920 && c.touch.h >= 1080; });
       for (const Control& c : controls) {
         std::printf("%-14s %-18s %-12s %-12s %8.1f %8.1f %8.1f %8.1f\n", scene.c_str(), c.name.c_str(),
                     c.kind.c_str(), c.panel.empty() ? "-" : c.panel.c_str(), c.touch.x, c.touch.y, c.touch.w,
