@@ -89,10 +89,10 @@ def hud(ink="#5a3a20", hints=True):
     bar = ui("PenBar", (-60, -385), (480, 48), image("art/puzzle/pen_bar.svg"),
              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "interactable": False, "fill": "PenFill"},
              children=[ui("PenFill", (0, 0), (480, 48), image("art/puzzle/pen_fill.svg"))])
-    caption = ui("LevelCaption", (-720, -385), (360, 80), text("L e v e l  ", 52, ink),
+    caption = ui("LevelCaption", (-735, -385), (360, 80), text("L e v e l  ", 52, ink),
                  {"type": "LevelTextSet"})
     percent = ui("PenPercent", (270, -385), (150, 60), text("100 %", 44, ink))
-    buttons = ([icon_button("HintButton", (-470, -385), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}])]
+    buttons = ([icon_button("HintButton", (-505, -385), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}])]
                if hints else [])
     buttons += [icon_button("MenuButton", (620, -385), "art/puzzle/btn_menu.svg", "Play",
                            more=[{"type": "PuzzleBackKey", "operation": "Play"}]),
@@ -112,7 +112,7 @@ def hud(ink="#5a3a20", hints=True):
 
 def idea_caption(ink):
     """The level's idea, small, under its caption."""
-    return [ui("IdeaCaption", (-720, -325), (420, 40), text("", 30, ink))]
+    return [ui("IdeaCaption", (-735, -325), (420, 40), text("", 30, ink))]
 
 
 def out_of_water():
