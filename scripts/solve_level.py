@@ -283,16 +283,17 @@ def search(level, strokes, tries, spread, seeds, pool, stars_wanted=3):
     for ok, low, k, c, ink in scored[:3]:
         label = describe(c)
         print("candidate %2d ok %d lowest %3d ink %.3f  %s" % (k, ok, low, ink, label), flush=True)
+    best = None  # of the three best on four seeds, the one with the most drops at its worst seed
     for ok, low, k, c, ink in scored[:3]:
         if not ok:
             break
         stars, results, faults, cmds = evaluate(level, c, seeds, pool)
-        label = describe(c)
-        print("  proving %2d: stars %d lowest %d faults %d  %s" % (
-            k, stars, min(r["in_glass"] for r in results), len(faults), label), flush=True)
-        if not faults:
-            return c, stars, cmds
-    return None
+        lowest = min(r["in_glass"] for r in results)
+        print("  proving %2d: stars %d lowest %d faults %d  %s" % (k, stars, lowest, len(faults), describe(c)),
+              flush=True)
+        if not faults and (best is None or lowest > best[0]):
+            best = (lowest, (c, stars, cmds))
+    return best[1] if best else None
 
 
 def strokes_from(cmds, flip=False):
