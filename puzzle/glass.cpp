@@ -77,12 +77,27 @@ void GlassFill::win() {
   }
   invokeLater("nextScene", kPanelSeconds);
   cancelInvoke("Check");
+  cancelInvoke("Restart");  // the last drops came in while the notice showed
+  if (engine::Object* notice = find("OutOfWater")) notice->setActive(false);
   if (camera)
     for (auto& child : camera->object().children())
       if (auto* effect = child->get<engine::ParticleEmitter>()) effect->play();
 }
 
-void GlassFill::Check() { loadScene(sceneIndex()); }
+void GlassFill::Check() {
+  engine::Object* notice = find("OutOfWater");
+  log("Out of water!");
+  if (!notice) {
+    warn("GlassFill: no \"OutOfWater\" notice in the level; restarting at once");
+    Restart();
+    return;
+  }
+  notice->setActive(true);
+  cancelInvoke("Restart");
+  invokeLater("Restart", kNoticeSeconds);
+}
+
+void GlassFill::Restart() { loadScene(sceneIndex()); }
 
 void GlassFill::nextScene() {
   prefs().set(std::to_string(sceneIndex()), 1);

@@ -37,7 +37,7 @@ namespace {
 const std::vector<std::string> kBuildOrder = [] {
   std::vector<std::string> order = {"Startup", "MainMenu",  "Selection_br", "cutting_br", "Mixing",
                                     "Boiling", "Toping_br", "Eating",       "Loading_br", "LevelMenu"};
-  for (int level = 1; level <= 20; ++level) order.push_back(std::to_string(level));
+  for (int level = 1; level <= 40; ++level) order.push_back(std::to_string(level));
   return order;
 }();
 // The cooking scenes carry the pause panel from its template.
