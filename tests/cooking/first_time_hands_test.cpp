@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/media/line_renderer.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "tests/cooking/cooking_support.h"
 
@@ -146,8 +147,21 @@ TEST_F(Hands, LevelOneShowsALineUntilTheFirstLineIsDrawn) {
   run(1);
   ASSERT_EQ(hands().size(), 1u);
   expectMoving(hand(), "level 1");
-  // From under the tap towards the glass.
+  // From under the tap towards the glass, drawing the line as it goes.
   EXPECT_LT(hand()->position().x, position("Glass").x);
+  bool drew = false;
+  for (int f = 0; f < 150 && !drew; ++f) {
+    step();
+    auto* trail = hand()->get<engine::LineRenderer>();
+    ASSERT_NE(trail, nullptr);
+    if (trail->positionCount() == 2) {
+      drew = true;
+      EXPECT_LT(trail->position(0).x, trail->position(1).x) << "towards the glass";
+      EXPECT_GT(trail->position(0).y, trail->position(1).y);
+      EXPECT_LT(trail->position(0).y, position("Tap1").y) << "from under the tap";
+    }
+  }
+  EXPECT_TRUE(drew);
   std::ifstream solution(std::string(BIRYANI_SOURCE_DIR) + "/scenes/solutions/1.jsonl");
   std::string line;
   std::getline(solution, line);  // the header
