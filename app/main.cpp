@@ -16,12 +16,14 @@
 #include <optional>
 #include <string>
 
+#include "app/monkey.h"
 #include "app/options.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
-#include "platform/driver/monkey.h"
+#include "platform/driver/script_file.h"
 #include "platform/driver/stats.h"
+#include "platform/driver/trace_file.h"
 #include "platform/media/audio.h"
 #include "platform/platform.h"
 #include "platform/render/line_reader.h"
@@ -138,7 +140,7 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     window.redraw();
   }
   engine.quit();
-  return 0;
+  return driver.exitCode();
 }
 
 int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& options) {
@@ -237,17 +239,17 @@ int main(int argc, char** argv) {
   app::connectToPage(engine);
 #endif
 
-  if (!options.trace.empty()) {
-    auto traceFile = std::make_shared<std::ofstream>(options.trace, std::ios::app);
-    if (!*traceFile) {
-      std::fprintf(stderr, "biryani: cannot write trace file %s\n", options.trace.c_str());
+  engine::TraceFile trace;
+  if (!options.trace.empty())
+    if (std::string err = trace.open(options.trace, engine.log()); !err.empty()) {
+      std::fprintf(stderr, "biryani: %s\n", err.c_str());
       return 2;
     }
-    engine.log().onEvent([traceFile](const engine::TraceEvent& e) {
-      *traceFile << engine::Log::toJson(e).dump() << "\n";
-      traceFile->flush();
-    });
-  }
+  if (!options.script.empty())
+    if (std::string err = engine::checkScriptFile(options.script); !err.empty()) {
+      std::fprintf(stderr, "biryani: %s\n", err.c_str());
+      return 2;
+    }
 
   if (std::string err = engine.readProject(); !err.empty()) {
     std::fprintf(stderr, "biryani: %s\n", err.c_str());
@@ -269,6 +271,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biryani: cannot start in scene \"%s\": %s\n", first.c_str(), err.c_str());
     return 2;
   }
-  if (options.monkey > 0) return runMonkey(engine, options, prefsPath);
-  return options.headless ? runHeadless(engine, options) : runWindowed(game, options);
+  if (std::string err = trace.started(); !err.empty()) {
+    std::fprintf(stderr, "biryani: %s\n", err.c_str());
+    return 2;
+  }
+  int code = options.monkey > 0 ? runMonkey(engine, options, prefsPath)
+             : options.headless ? runHeadless(engine, options)
+                                : runWindowed(game, options);
+  return trace.exitCode(code);
 }

@@ -11,16 +11,36 @@ namespace {
 constexpr double kMinDt = 1e-4;
 constexpr double kMaxMonkeySeconds = 1e6;
 
-// A finite number written in full (strtod alone also takes "nan" and "inf").
-bool toNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && std::isfinite(out);
+// Only plain decimal forms: an optional minus, digits, at most one point
+// ("0.5", "-2", "10"). strtod alone would also take " 1", "+1", "0x10",
+// "1e3", "nan" and "inf", so a typo could play a run nobody asked for.
+bool plainDecimal(const std::string& text) {
+  std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      digits = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digits;
 }
 
-// A whole number in [min, max], checked before any conversion.
+bool toNumber(const std::string& text, double& out) {
+  if (!plainDecimal(text)) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+// A whole number in [min, max]: digits only, checked before any conversion.
 bool toWhole(const std::string& text, double min, double max, double& out) {
-  return toNumber(text, out) && out == std::floor(out) && out >= min && out <= max;
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  out = std::strtod(text.c_str(), nullptr);
+  return out >= min && out <= max;
 }
 
 // "1280x720" into its two numbers.
@@ -49,6 +69,8 @@ const char* usage() {
 
 std::string parseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
+    // The value as given, quoted, so a stray space or sign shows.
+    auto given = [](const std::string& v) { return v.empty() ? std::string() : ", not \"" + v + "\""; };
     std::string_view a = argv[i];
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
@@ -66,7 +88,7 @@ std::string parseOptions(int argc, char** argv, Options& o) {
       o.showFrameTime = true;
     } else if (a == "--window") {
       if (!value(v) || !toSize(v, o.windowWidth, o.windowHeight))
-        return "--window needs WIDTHxHEIGHT, each in [160, 8192] (for example 1280x720)";
+        return "--window needs WIDTHxHEIGHT, each in [160, 8192] (for example 1280x720)" + given(v);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {
@@ -85,18 +107,19 @@ std::string parseOptions(int argc, char** argv, Options& o) {
         return "--rewarded needs granted, declined or unavailable";
     } else if (a == "--dt") {
       if (!value(v) || !toNumber(v, o.dt) || o.dt < kMinDt || o.dt > 1)
-        return "--dt needs seconds from 0.0001 to 1";
+        return "--dt needs seconds from 0.0001 to 1, written as a plain decimal number" + given(v);
     } else if (a == "--seconds") {
-      if (!value(v) || !toNumber(v, o.seconds) || o.seconds < 0) return "--seconds needs a number >= 0";
+      if (!value(v) || !toNumber(v, o.seconds) || o.seconds < 0)
+        return "--seconds needs a plain decimal number >= 0" + given(v);
     } else if (a == "--monkey") {
       if (!value(v) || !toNumber(v, o.monkey) || o.monkey <= 0 || o.monkey > kMaxMonkeySeconds)
-        return "--monkey needs game seconds above 0, at most 1000000";
+        return "--monkey needs game seconds above 0, at most 1000000, as a plain decimal number" + given(v);
     } else if (a == "--monkey-known") {
       if (!value(o.monkeyKnown)) return "--monkey-known needs a file";
     } else if (a == "--seed") {
       double n;
       if (!value(v) || !toWhole(v, 0, 4294967295.0, n))
-        return "--seed needs a whole number from 0 to 4294967295";
+        return "--seed needs a plain decimal whole number from 0 to 4294967295" + given(v);
       o.seed = static_cast<unsigned>(n);
     } else {
       return "unknown flag " + std::string(a);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/physics_bounds.h"
 
 namespace game {
 
@@ -23,6 +24,19 @@ double sine(double x) { return std::sin(x); }
 double tangent(double x) { return std::tan(x); }
 
 bool isZero(Vec3 v) { return Vec3::lengthSquared(v) < 1e-10f; }
+
+using engine::Component;
+using engine::PhysicsBounds;
+
+// An amplitude and a speed within the physics bounds: the object swings a
+// body or collider as likely as a sprite.
+Component::FieldError checkWave(Vec3 amplitude, const char* amplitudeName, float limit, Vec3 frequency,
+                                const char* frequencyName) {
+  if (!engine::within(amplitude, limit)) return {amplitudeName, engine::boundText(limit)};
+  if (!engine::within(frequency, PhysicsBounds::kMaxFrequency))
+    return {frequencyName, engine::boundText(PhysicsBounds::kMaxFrequency)};
+  return {};
+}
 
 }  // namespace
 
@@ -109,6 +123,25 @@ void TrignometricTanMovement::start() { startPosition = object().localPosition()
 void TrignometricTanMovement::update() {
   Moveposition = perAxis(startPosition, MovementFrequency, Distance, clock().timeSinceSceneLoad(), tangent);
   object().setLocalPosition(Moveposition);
+}
+
+engine::Component::FieldError TrignometricMovement::checkFields() const {
+  return checkWave(Distance, "Distance", PhysicsBounds::kMaxAmplitude, MovementFrequency,
+                   "MovementFrequency");
+}
+
+engine::Component::FieldError TrignometricRotation::checkFields() const {
+  return checkWave(AngleLimit, "AngleLimit", PhysicsBounds::kMaxAngleAmplitude, RotationFrequency,
+                   "RotationFrequency");
+}
+
+engine::Component::FieldError TrignometricScale::checkFields() const {
+  return checkWave(ScaleLimit, "ScaleLimit", PhysicsBounds::kMaxScale, ScaleFrequency, "ScaleFrequency");
+}
+
+engine::Component::FieldError TrignometricTanMovement::checkFields() const {
+  return checkWave(Distance, "Distance", PhysicsBounds::kMaxAmplitude, MovementFrequency,
+                   "MovementFrequency");
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ class TrignometricMovement : public engine::Behaviour {
 
   void fields(engine::FieldVisitor& v) override;
   void observe(engine::FieldVisitor& v) override;
+  FieldError checkFields() const override;
   void start() override;
   void update() override;
 };
@@ -32,6 +33,7 @@ class TrignometricRotation : public engine::Behaviour {
 
   void fields(engine::FieldVisitor& v) override;
   void observe(engine::FieldVisitor& v) override;
+  FieldError checkFields() const override;
   void start() override;
   void update() override;  // leaves the rotation alone while either setting is zero
 };
@@ -45,6 +47,7 @@ class TrignometricScale : public engine::Behaviour {
 
   void fields(engine::FieldVisitor& v) override;
   void observe(engine::FieldVisitor& v) override;
+  FieldError checkFields() const override;
   void start() override;
   void update() override;
 };
@@ -61,6 +64,7 @@ class TrignometricTanMovement : public engine::Behaviour {
 
   void fields(engine::FieldVisitor& v) override;
   void observe(engine::FieldVisitor& v) override;
+  FieldError checkFields() const override;
   void start() override;
   void update() override;
 };

@@ -36,7 +36,7 @@ std::string makeFolder(const fs::path& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return {};
   fs::create_directories(folder, ec);
-  if (fs::is_directory(folder)) return {};
+  if (fs::is_directory(folder, ec)) return {};
   if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
   return ec.message();
 }

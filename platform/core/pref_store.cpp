@@ -1,14 +1,15 @@
 #include "platform/core/pref_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -52,8 +53,31 @@ bool fitsInt32(const nlohmann::json& v) {
 
 std::string asidePath(const std::string& path) {
   std::string aside = path + ".bad";
-  for (int n = 1; fs::exists(aside); ++n) aside = path + ".bad" + std::to_string(n);
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = path + ".bad" + std::to_string(n);
   return aside;
+}
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// At most max + 1 bytes, so that a file over the cap shows as one.
+bool readUpTo(int fd, long long max, std::string& out) {
+  char buffer[65536];
+  while (static_cast<long long>(out.size()) <= max) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(
+                           std::min<long long>(n, max + 1 - static_cast<long long>(out.size()))));
+  }
+  return true;
 }
 
 }  // namespace
@@ -75,37 +99,39 @@ void PrefStore::open(std::string path, Log* log) {
   values_.clear();
   dirty_ = false;
   memoryOnly_ = false;
-  std::error_code ec;
-  if (fs::is_directory(path_, ec)) {
-    memoryOnly_ = true;
-    if (log_)
-      log_->warning("preference path " + path_ +
-                    " is a folder; it is left alone and nothing is saved this run");
-    return;
+  saveFailing_ = false;
+  lastError_.clear();
+  stored_.clear();
+  // Not blocking, and checked on what was opened: a FIFO, a device or a
+  // socket at the path is never read from, whatever it was a moment before.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+      removeStaleTemporaries();
+      return;  // no file yet (or no folder yet): an empty store
+    }
+    // There, but not ours to read: saving would replace what it holds.
+    return leaveAlone("preference file " + path_ + " cannot be read (" + std::strerror(error) + ")");
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return leaveAlone("preference path " + path_ + " is a folder");
+    return leaveAlone("preference path " + path_ + " is " + kindOf(st.st_mode) + ", not a regular file");
   }
   removeStaleTemporaries();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    int error = errno;
-    if (!fs::exists(path_, ec)) return;  // no file yet: an empty store
-    // There, but not ours to read: saving would replace what it holds.
-    memoryOnly_ = true;
-    if (log_)
-      log_->warning("preference file " + path_ + " cannot be read (" + std::strerror(error) +
-                    "); it is left alone and nothing is saved this run");
-    return;
-  }
-  auto size = fs::file_size(path_, ec);
-  if (!ec && size > static_cast<std::uintmax_t>(kMaxFileBytes)) {
-    in.close();
+  std::string text;
+  bool read = readUpTo(fd, kMaxFileBytes, text);
+  int error = errno;
+  ::close(fd);
+  if (!read) return leaveAlone("preference file " + path_ + " cannot be read (" + std::strerror(error) + ")");
+  if (static_cast<long long>(text.size()) > kMaxFileBytes) {
     dropAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
 
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     dropAside("not a JSON object");
     return;
@@ -117,7 +143,9 @@ void PrefStore::open(std::string path, Log* log) {
     else
       dropped.push_back(key);
   }
+  stored_ = values_;
   if (dropped.empty()) return;
+  std::error_code ec;
   // Keep the original bytes aside; the next save writes the keys that were good.
   std::string aside = asidePath(path_);
   fs::copy_file(path_, aside, ec);
@@ -127,6 +155,27 @@ void PrefStore::open(std::string path, Log* log) {
                     (ec ? " (the file could not be copied to " + aside + ": " + ec.message() + ")"
                         : " (the file is copied to " + aside + ")"));
   dirty_ = true;
+}
+
+void PrefStore::leaveAlone(const std::string& why) {
+  memoryOnly_ = true;
+  lastError_ = why + "; it is left alone and nothing is saved this run";
+  if (log_) log_->warning(lastError_);
+}
+
+const std::map<std::string, int, std::less<>>& PrefStore::stored() const {
+  return path_.empty() ? values_ : stored_;
+}
+
+std::vector<std::string> PrefStore::pending() const {
+  std::vector<std::string> keys;
+  const auto& disk = stored();
+  for (auto& [key, value] : values_)
+    if (auto it = disk.find(key); it == disk.end() || it->second != value) keys.push_back(key);
+  for (auto& [key, value] : disk)
+    if (!values_.count(key)) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 void PrefStore::dropAside(const std::string& problem) {
@@ -225,19 +274,25 @@ void PrefStore::failed(const std::string& error) {
   saveFailing_ = true;
 }
 
-void PrefStore::succeeded() {
+void PrefStore::succeeded(const Snapshot& written) {
   saveFailing_ = false;
+  noteWritten(written);
   if (onSaved_) onSaved_();
+}
+
+void PrefStore::noteWritten(const Snapshot& written) {
+  stored_ = std::map<std::string, int, std::less<>>(written.begin(), written.end());
 }
 
 bool PrefStore::writeNow() {
   std::string error;
-  if (!write(snapshot(), error)) {
+  Snapshot values = snapshot();
+  if (!write(values, error)) {
     failed(error);
     return false;
   }
   dirty_ = false;
-  succeeded();
+  succeeded(values);
   return true;
 }
 
@@ -271,15 +326,18 @@ bool PrefStore::flush() {
 
 void PrefStore::collect() {
   std::optional<std::string> outcome;
+  std::optional<Snapshot> written;
   bool busy;
   {
     std::lock_guard lock(mutex_);
     outcome.swap(outcome_);
+    written.swap(written_);
     busy = pending_ || writing_;
   }
+  if (written) noteWritten(*written);  // even when a later write failed
   if (!outcome) return;
   if (outcome->empty()) {
-    succeeded();
+    if (written) succeeded(*written);
     return;
   }
   failed(*outcome);
@@ -300,6 +358,7 @@ void PrefStore::writerLoop() {
     lock.lock();
     writing_ = false;
     outcome_ = ok ? std::string() : error;
+    if (ok) written_ = std::move(values);
     if (!pending_) idle_.notify_all();
   }
 }

@@ -40,15 +40,25 @@ class PrefStore {
   // overwritten in place. A value that is not a 32-bit integer is dropped
   // with a warning naming its key (the file is copied aside first) and the
   // other keys are kept. A folder at the path, or a file it may not read, is
-  // left alone: the store then lives in memory only. A temporary file left
-  // by a killed save is removed.
+  // left alone: the store then lives in memory only. So is anything that is
+  // not a regular file (a FIFO, a device, a socket): it is never read or
+  // written, and opening it never blocks. At most kMaxFileBytes are read,
+  // whatever the file claims its size is. A temporary file left by a killed
+  // save is removed.
   void open(std::string path, Log* log);
 
   int get(std::string_view key) const;  // a missing key reads 0
   void set(std::string_view key, int value);
   bool has(std::string_view key) const;
   void deleteAll();
+  // What the game reads: every value set this run, saved or not.
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
+  // What is on disk as far as this store knows: the values of the file as
+  // read and as last written (the values themselves when there is no file).
+  const std::map<std::string, int, std::less<>>& stored() const;
+  // The keys whose value in memory is not on disk (set, changed or deleted
+  // since the last save that succeeded), in key order.
+  std::vector<std::string> pending() const;
 
   // Saves on a writer thread from now on (until the store is destroyed).
   void setWriteBehind(bool on);
@@ -79,7 +89,9 @@ class PrefStore {
   void writerLoop();
   void collect();  // takes the writer's outcome on the main thread
   void failed(const std::string& error);
-  void succeeded();
+  void succeeded(const Snapshot& written);
+  void noteWritten(const Snapshot& written);
+  void leaveAlone(const std::string& why);
   void dropAside(const std::string& problem);
   void removeStaleTemporaries() const;
   Snapshot snapshot() const;
@@ -87,6 +99,7 @@ class PrefStore {
   std::string path_;
   Log* log_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
+  std::map<std::string, int, std::less<>> stored_;
   bool dirty_ = false;
   bool memoryOnly_ = false;
   bool saveFailing_ = false;  // the last save failed and said so
@@ -101,6 +114,7 @@ class PrefStore {
   bool writing_ = false;
   bool stopping_ = false;
   std::optional<std::string> outcome_;  // the writer's last result: empty text when it succeeded
+  std::optional<Snapshot> written_;     // what the writer's last success put on disk
 };
 
 }  // namespace engine

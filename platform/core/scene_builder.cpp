@@ -1,12 +1,14 @@
 #include "platform/core/scene_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "platform/core/copier.h"
 #include "platform/core/engine.h"
+#include "platform/core/physics_bounds.h"
 #include "platform/core/scene_path.h"
 
 namespace engine {
@@ -35,12 +37,19 @@ std::string describe(const std::string& path, const SceneError& e) {
 
 float number(const json& v, const std::string& obj, const std::string& field) {
   if (!v.is_number()) fail(obj, field, "expected a number");
-  return v.get<float>();
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > 3.4e38) fail(obj, field, "must be a finite number");
+  return static_cast<float>(d);
 }
 
 Vec3 vec3(const json& v, const std::string& obj, const std::string& field) {
   if (!v.is_array() || v.size() < 2 || v.size() > 3) fail(obj, field, "expected [x, y] or [x, y, z]");
   return {number(v[0], obj, field), number(v[1], obj, field), v.size() == 3 ? number(v[2], obj, field) : 0.f};
+}
+
+Vec3 bounded(Vec3 v, float limit, const std::string& obj, const std::string& field) {
+  if (!within(v, limit)) fail(obj, field, boundText(limit));
+  return v;
 }
 
 Color color(const json& v, const std::string& obj, const std::string& field) {
@@ -131,8 +140,13 @@ class Reader : public FieldVisitor {
     std::string file = path.substr(0, path.find('#'));
     if (std::string why = whyOutsideScenes(engine_.settings().scenesDir, file); !why.empty())
       fail(object_, field(name), why);
-    if (!fs::exists(fs::path(engine_.settings().scenesDir) / file))
-      fail(object_, field(name), "no sprite file \"" + file + "\" under " + engine_.settings().scenesDir);
+    // A path the file system cannot look at (a part over 255 bytes, a loop
+    // of links) is refused like a missing file, with the reason.
+    std::error_code ec;
+    if (!fs::exists(fs::path(engine_.settings().scenesDir) / file, ec))
+      fail(object_, field(name),
+           "no sprite file \"" + file + "\" under " + engine_.settings().scenesDir +
+               (ec ? " (" + ec.message() + ")" : ""));
     v.path = path;
   }
   void visit(std::string_view name, ListField& v) override {
@@ -390,9 +404,13 @@ std::unique_ptr<Object> SceneBuilder::buildObject(const json& spec, Object* pare
     o->active_ = it->get<bool>();
     o->forgetActive();
   }
-  if (auto it = spec.find("position"); it != spec.end()) o->setLocalPosition(vec3(*it, name, "position"));
+  // Any object may carry a body or collider, now or once code adds one.
+  if (auto it = spec.find("position"); it != spec.end())
+    o->setLocalPosition(
+        bounded(vec3(*it, name, "position"), PhysicsBounds::kMaxCoordinate, name, "position"));
   if (auto it = spec.find("rotation"); it != spec.end()) o->setLocalEuler(vec3(*it, name, "rotation"));
-  if (auto it = spec.find("scale"); it != spec.end()) o->setLocalScale(vec3(*it, name, "scale"));
+  if (auto it = spec.find("scale"); it != spec.end())
+    o->setLocalScale(bounded(vec3(*it, name, "scale"), PhysicsBounds::kMaxScale, name, "scale"));
   if (auto it = spec.find("components"); it != spec.end()) readComponents(*it, *o);
   if (auto it = spec.find("children"); it != spec.end()) {
     if (!it->is_array()) fail(name, "children", "expected a list");
@@ -506,6 +524,12 @@ void SceneBuilder::readGroups(const json& spec, SceneData& data) {
               fail(where, key, "unknown tween key");
             }
           }
+          // Tweens move and scale objects that bodies may follow.
+          float limit = s.kind.rfind("scale", 0) == 0             ? PhysicsBounds::kMaxScale
+                        : s.kind.find("ove") != std::string::npos ? PhysicsBounds::kMaxCoordinate
+                                                                  : 0;
+          if (limit > 0 && !(s.toIsNumber ? within(s.value, limit) : within(s.to, limit)))
+            fail(where, "to", boundText(limit));
           if (s.target.empty()) fail(where, "target", "a tween needs a target object");
           if (s.kind.empty()) fail(where, "kind", "a tween needs a kind");
           if (!t.contains("to")) fail(where, "to", "a tween needs a value to go to");

@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "platform/core/bounded_line.h"
 #include "platform/core/utf8.h"
 #include "platform/driver/fields.h"
 
@@ -90,6 +91,9 @@ void Driver::stamp(json& reply) const {
 json Driver::handle(std::string_view line) {
   json reply = {{"ok", true}};
   try {
+    if (line.size() > kMaxLineBytes)
+      throw DriverError("a line longer than " + std::to_string(kMaxLineBytes) +
+                        " bytes is refused; the rest of it is skipped");
     if (std::size_t valid = validUtf8Prefix(line); valid != line.size())
       throw DriverError("not valid UTF-8 (byte " + std::to_string(valid) + "): " + quote(line));
     json request = json::parse(line, nullptr, false);
@@ -118,14 +122,16 @@ int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
   // The game may quit by itself (the exit dialog's "no"): the process ends
   // then, after the reply of the command that led to it.
-  while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
+  while (!quit_ && !engine_.quitRequested() && readBoundedLine(in, line) != LineRead::End) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << reply(line) << "\n";
     out.flush();
   }
   if (!quit_) engine_.quit();  // the input ended: leave as a quit would
-  return 0;
+  return exitCode();
 }
+
+int Driver::exitCode() const { return engine_.prefs().pending().empty() ? 0 : kExitUnsaved; }
 
 Vec2 Driver::toScreen(const json& point, const json& request) const {
   if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
@@ -327,17 +333,23 @@ void Driver::addBuiltins() {
     engine_.dispatch([&] { o.invoke(op, arg); });
   });
   addCommand("prefs", [this](const json&, json& reply) {
-    engine_.prefs().flush();  // what the reply shows is on disk
+    PrefStore& prefs = engine_.prefs();
+    prefs.flush();  // what the reply shows is on disk
     json values = json::object();
-    for (auto& [k, v] : engine_.prefs().values()) values[k] = v;
+    for (auto& [k, v] : prefs.stored()) values[k] = v;
     reply["values"] = values;
+    json pending = json::array();
+    for (const std::string& key : prefs.pending()) pending.push_back(key);
+    reply["pending"] = pending;
+    if (!pending.empty()) reply["saveError"] = prefs.lastError();
   });
   addCommand("setpref", [this](const json& r, json&) {
     std::string key = text(r, "key");
     int value = static_cast<int>(wholeField(r, "value", kIntMin, kIntMax));
     engine_.prefs().set(key, value);
     if (!engine_.prefs().flush())
-      throw DriverError("the value is kept, but could not be saved: " + engine_.prefs().lastError());
+      throw DriverError("the value is kept in memory, but could not be saved: " +
+                        engine_.prefs().lastError());
   });
   addCommand("trace", [this](const json& r, json& reply) {
     std::int64_t since = wholeField(r, "since", 0, std::numeric_limits<std::int64_t>::max() / 2, 0);
@@ -351,6 +363,8 @@ void Driver::addBuiltins() {
   addCommand("quit", [this](const json&, json&) {
     engine_.quit();
     quit_ = true;
+    if (!engine_.prefs().pending().empty())
+      throw DriverError("quit, but the preferences could not be saved: " + engine_.prefs().lastError());
   });
 }
 

@@ -41,6 +41,10 @@ class Driver {
   // Reads lines until the input ends or a quit; the process exit code.
   int run(std::istream& in, std::ostream& out);
   bool quitting() const { return quit_; }
+  // What the process exits with after the session: 0, or kExitUnsaved when
+  // the quit's save of the preference store failed.
+  static constexpr int kExitUnsaved = 3;
+  int exitCode() const;
 
   // Helpers for commands of the game and of later modules.
   void stepFrame();

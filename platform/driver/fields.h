@@ -7,13 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/physics_bounds.h"
+
 namespace engine {
 
 // The documented ranges (docs/driver.md).
 inline constexpr std::int64_t kMaxFrames = 10'000'000;  // step, drag
 inline constexpr double kMaxSeconds = 1e6;              // run, until's timeout
-inline constexpr double kMaxWorldCoordinate = 1e6;      // world units either way
-inline constexpr double kMaxScreenOverhang = 1e6;       // pixels past the screen's edges
+// World units either way: the physics bounds, so no point a command sends
+// can carry a dragged body out of them.
+inline constexpr double kMaxWorldCoordinate = PhysicsBounds::kMaxCoordinate;
+inline constexpr double kMaxScreenOverhang = 1e6;  // pixels past the screen's edges
 
 const nlohmann::json& requireField(const nlohmann::json& request, const char* key);
 

@@ -15,11 +15,18 @@ namespace {
 
 // A clip names its WAV file. A build may ship the sound as Ogg Vorbis
 // beside that name instead (the web build does): that file is then used.
+// A path the file system cannot look at (a part over 255 bytes, a loop of
+// links) counts as no file.
+bool isFile(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
 fs::path clipFile(const Engine& engine, std::string_view clip) {
   fs::path file = fs::path(engine.settings().scenesDir) / clip;
-  if (file.extension() == ".wav" && !fs::is_regular_file(file)) {
+  if (file.extension() == ".wav" && !isFile(file)) {
     fs::path ogg = fs::path(file).replace_extension(".ogg");
-    if (fs::is_regular_file(ogg)) return ogg;
+    if (isFile(ogg)) return ogg;
   }
   return file;
 }
@@ -28,7 +35,7 @@ fs::path clipFile(const Engine& engine, std::string_view clip) {
 std::string checkPath(const Engine& engine, std::string_view clip) {
   if (clip.empty()) return "no clip named";
   if (std::string why = whyOutsideScenes(engine.settings().scenesDir, clip); !why.empty()) return why;
-  if (!fs::is_regular_file(clipFile(engine, clip)))
+  if (!isFile(clipFile(engine, clip)))
     return "no sound file \"" + std::string(clip) + "\" under " + engine.settings().scenesDir;
   return {};
 }

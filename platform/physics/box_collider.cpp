@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/core/physics_bounds.h"
 #include "platform/physics/physics_3d.h"
 
 namespace engine {
@@ -90,6 +91,15 @@ void BoxCollider::observe(FieldVisitor& v) {
   fields(v);
   BoundsGroup group(bounds());
   v.visitGroup("bounds", group);
+}
+
+Component::FieldError BoxCollider::checkFields() const {
+  using B = PhysicsBounds;
+  if (!inRange(size_.x, 0, B::kMaxSize) || !inRange(size_.y, 0, B::kMaxSize) ||
+      !inRange(size_.z, 0, B::kMaxSize))
+    return {"size", rangeText(0, B::kMaxSize)};
+  if (!within(centre_, B::kMaxCoordinate)) return {"centre", boundText(B::kMaxCoordinate)};
+  return {};
 }
 
 }  // namespace engine

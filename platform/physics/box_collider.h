@@ -30,6 +30,7 @@ class BoxCollider : public Component {
 
   void fields(FieldVisitor& v) override;
   void observe(FieldVisitor& v) override;
+  FieldError checkFields() const override;
   void onEnable() override;
   void onDisable() override;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/physics_bounds.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/world_2d.h"
 
@@ -137,6 +138,22 @@ void CircleCollider2D::setRadius(float radius) {
 void CircleCollider2D::fields(FieldVisitor& v) {
   v("radius", radius_);
   Collider2D::fields(v);
+}
+
+Component::FieldError Collider2D::checkFields() const {
+  using B = PhysicsBounds;
+  if (!within(offset_, B::kMaxCoordinate)) return {"offset", boundText(B::kMaxCoordinate)};
+  if (!inRange(density_, 0, B::kMaxMaterial)) return {"density", rangeText(0, B::kMaxMaterial)};
+  if (!inRange(friction_, 0, B::kMaxMaterial)) return {"friction", rangeText(0, B::kMaxMaterial)};
+  if (!inRange(bounciness_, 0, B::kMaxMaterial)) return {"bounciness", rangeText(0, B::kMaxMaterial)};
+  auto size = [](float v) { return inRange(v, 0, B::kMaxSize) && v > 0; };
+  if (kind_ == Kind::Box) {
+    Vec2 s = static_cast<const BoxCollider2D*>(this)->size();
+    if (!size(s.x) || !size(s.y)) return {"size", rangeText(0, B::kMaxSize, true)};
+  } else if (!size(static_cast<const CircleCollider2D*>(this)->radius())) {
+    return {"radius", rangeText(0, B::kMaxSize, true)};
+  }
+  return {};
 }
 
 }  // namespace engine

@@ -45,6 +45,7 @@ class Collider2D : public Component {
 
   void fields(FieldVisitor& v) override;
   void observe(FieldVisitor& v) override;
+  FieldError checkFields() const override;  // the physics bounds
   void onEnable() override;
   void onDisable() override;
 

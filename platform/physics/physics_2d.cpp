@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/physics_bounds.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/world_2d.h"
@@ -21,7 +22,6 @@ namespace {
 
 // Below this half-extent or radius a shape counts as scaled to nothing.
 constexpr float kSmallest = 1e-4f;
-constexpr float kPi = 3.14159265358979323846f;
 
 Quat turnZ(float radians) { return {0, 0, std::sin(radians / 2), std::cos(radians / 2)}; }
 
@@ -50,6 +50,13 @@ bool relativeFrame(const Object& object, const Object& ancestor, Affine& out) {
   }
   out = acc;
   return true;
+}
+
+// A position inside the bounds: clamped per axis, the fallback where it is not a number.
+b2Vec2 clampPosition(b2Vec2 p, b2Vec2 fallback) {
+  constexpr float m = PhysicsBounds::kMaxCoordinate;
+  return {std::isfinite(p.x) ? std::clamp(p.x, -m, m) : fallback.x,
+          std::isfinite(p.y) ? std::clamp(p.y, -m, m) : fallback.y};
 }
 
 bool inMask(LayerMask mask, int layer) {
@@ -181,6 +188,22 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     b.worldScale = ws;
     position = {wp.x, wp.y};
     angle = angleOf(wr);
+    if (!std::isfinite(angle)) angle = b.angle;
+    if (!within(Vec2{wp.x, wp.y}, PhysicsBounds::kMaxCoordinate)) {
+      position = clampPosition(position, b.position);
+      outOfBounds(b, wp);
+    }
+  }
+
+  // Code (an oscillator, a drag, a script) took the body where Box2D's maths
+  // would fail: it is held at the bound, and the object says so once.
+  void outOfBounds(Body& b, Vec3 wp) {
+    if (b.warnedBounds) return;
+    b.warnedBounds = true;
+    engine.log().warning("object \"" + b.object->name() + "\" is at (" + std::to_string(wp.x) + ", " +
+                         std::to_string(wp.y) + "), outside the physics bounds (each coordinate within " +
+                         std::to_string(static_cast<int>(PhysicsBounds::kMaxCoordinate)) +
+                         " units); its body is held at the bound");
   }
 
   Body* newBody(Object& o, RigidBody2D* rb) {
@@ -266,10 +289,16 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     Affine k = Affine::trs({}, turnZ(-angleOf(b.object->rotation())), {1, 1, 1}) * world * s.relative;
     Vec3 c = k.point({col.offset_.x, col.offset_.y, 0});
 
+    // Shapes stay inside the physics bounds whatever code set.
+    constexpr float kMaxHalf = PhysicsBounds::kMaxSize / 2;
+    auto material = [](float v) {
+      return std::isfinite(v) ? std::clamp(v, 0.f, PhysicsBounds::kMaxMaterial) : 0.f;
+    };
+    b2Vec2 centre = clampPosition({c.x, c.y}, {0, 0});
     b2FixtureDef def;
-    def.density = std::max(col.density_, 0.f);
-    def.friction = col.friction_;
-    def.restitution = col.bounciness_;
+    def.density = material(col.density_);
+    def.friction = material(col.friction_);
+    def.restitution = material(col.bounciness_);
     def.isSensor = col.trigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
     b2PolygonShape box;
@@ -278,19 +307,43 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       Vec2 size = static_cast<BoxCollider2D&>(col).size_;
       Vec3 ex = k.vector({std::fabs(size.x) / 2, 0, 0}), ey = k.vector({0, std::fabs(size.y) / 2, 0});
       float hx = planeLength(ex), hy = planeLength(ey);
-      if (hx < kSmallest || hy < kSmallest) return refreshMass(b);
-      box.SetAsBox(hx, hy, {c.x, c.y}, std::atan2(ex.y, ex.x));
+      // Box2D needs a polygon's area well above its epsilon.
+      if (!(hx >= kSmallest && hy >= kSmallest && hx * hy > 4 * b2_epsilon)) return refreshMass(b);
+      float turn = std::atan2(ex.y, ex.x);
+      hx = std::min(hx, kMaxHalf);
+      hy = std::min(hy, kMaxHalf);
+      centre = withinReach(b, s, centre, std::sqrt(hx * hx + hy * hy));
+      box.SetAsBox(hx, hy, centre, std::isfinite(turn) ? turn : 0.f);
       def.shape = &box;
     } else {
       float r = std::fabs(static_cast<CircleCollider2D&>(col).radius_) *
                 std::max(planeLength(k.m[0]), planeLength(k.m[1]));
-      if (r < kSmallest) return refreshMass(b);
-      circle.m_p = {c.x, c.y};
-      circle.m_radius = r;
+      if (!(r >= kSmallest)) return refreshMass(b);
+      circle.m_radius = std::min(r, kMaxHalf);
+      circle.m_p = withinReach(b, s, centre, circle.m_radius);
       def.shape = &circle;
     }
     s.fixture = b.body->CreateFixture(&def);
     refreshMass(b);
+  }
+
+  // Box2D finds a body's turning inertia about its centre of mass by taking
+  // two large numbers from each other: for a shape far from its body for its
+  // size nothing is left, and Box2D asserts. Such a shape is drawn in
+  // towards its body, with one warning.
+  static constexpr float kMaxReach = 300;  // times the shape's own extent
+
+  b2Vec2 withinReach(Body& b, Shape& s, b2Vec2 centre, float extent) {
+    float reach = kMaxReach * extent, distance = centre.Length();
+    if (!b.rigidBody || distance <= reach) return centre;
+    if (!b.warnedBounds) {
+      b.warnedBounds = true;
+      engine.log().warning("object \"" + s.collider->object().name() + "\": its collider sits " +
+                           std::to_string(distance) + " units from the body of \"" + b.object->name() +
+                           "\", more than " + std::to_string(static_cast<int>(kMaxReach)) +
+                           " times its size; it is drawn in to that distance");
+    }
+    return (reach / distance) * centre;
   }
 
   void attach(Shape& s, Body& b) {
@@ -420,9 +473,16 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       bool awake = body->IsAwake();
       if (!awake && !b.wasAwake) continue;  // asleep since the last write
       b.wasAwake = awake;
-      const b2Vec2& p = body->GetPosition();
+      b2Vec2 p = body->GetPosition();
       float angle = body->GetAngle();
       if (p == b.position && angle == b.angle) continue;
+      if (!within(Vec2{p.x, p.y}, PhysicsBounds::kMaxCoordinate)) {
+        // Flung or fallen that far: held at the bound, at rest.
+        outOfBounds(b, {p.x, p.y, b.worldZ});
+        p = clampPosition(p, b.position);
+        body->SetTransform(p, angle);
+        body->SetLinearVelocity({0, 0});
+      }
       writeBack(b, p, angle);
     }
   }

@@ -1,8 +1,10 @@
 #include "platform/physics/rigid_body_2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/physics_bounds.h"
 #include "platform/physics/world_2d.h"
 
 namespace engine {
@@ -11,6 +13,10 @@ namespace {
 
 constexpr std::string_view kBodyTypes[] = {"dynamic", "kinematic", "static"};
 constexpr std::string_view kDetections[] = {"discrete", "continuous"};
+
+// Code may compute anything: what reaches Box2D stays finite and in bounds.
+float bounded(float v, float limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.f; }
+Vec2 bounded(Vec2 v, float limit) { return {bounded(v.x, limit), bounded(v.y, limit)}; }
 
 }  // namespace
 
@@ -33,7 +39,7 @@ void RigidBody2D::setBodyType(BodyType type) {
 }
 
 void RigidBody2D::setGravityScale(float scale) {
-  gravityScale_ = scale;
+  gravityScale_ = scale = bounded(scale, PhysicsBounds::kMaxGravityScale);
   if (body_) {
     body_->body->SetGravityScale(scale);
     body_->body->SetAwake(true);
@@ -45,7 +51,7 @@ Vec2 RigidBody2D::velocity() const {
 }
 
 void RigidBody2D::setVelocity(Vec2 velocity) {
-  velocity_ = velocity;
+  velocity_ = velocity = bounded(velocity, PhysicsBounds::kMaxSpeed);
   if (body_) body_->body->SetLinearVelocity(physics2d::toB2(velocity));
 }
 
@@ -54,11 +60,12 @@ float RigidBody2D::angularVelocity() const {
 }
 
 void RigidBody2D::setAngularVelocity(float degreesPerSecond) {
-  angularVelocity_ = degreesPerSecond;
+  angularVelocity_ = degreesPerSecond = bounded(degreesPerSecond, PhysicsBounds::kMaxAngularSpeed);
   if (body_) body_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void RigidBody2D::addForce(Vec2 force) {
+  force = bounded(force, PhysicsBounds::kMaxForce);
   if (body_)
     body_->body->ApplyForceToCenter(physics2d::toB2(force), true);
   else
@@ -66,6 +73,7 @@ void RigidBody2D::addForce(Vec2 force) {
 }
 
 void RigidBody2D::addImpulse(Vec2 impulse) {
+  impulse = bounded(impulse, PhysicsBounds::kMaxForce);
   if (body_) {
     body_->body->ApplyLinearImpulseToCenter(physics2d::toB2(impulse), true);
     return;
@@ -89,7 +97,7 @@ float RigidBody2D::mass() const {
 
 void RigidBody2D::setMass(float mass) {
   if (autoMass_) return;
-  mass_ = mass;
+  mass_ = std::isfinite(mass) ? std::clamp(mass, 0.f, PhysicsBounds::kMaxMass) : mass_;
   if (body_) physics_->massChanged(*this);
 }
 
@@ -121,6 +129,15 @@ void RigidBody2D::fields(FieldVisitor& v) {
   v("linearDrag", linearDrag_);
   v("angularDrag", angularDrag_);
   v("fixedRotation", fixedRotation_);
+}
+
+Component::FieldError RigidBody2D::checkFields() const {
+  using B = PhysicsBounds;
+  if (!inRange(mass_, 0, B::kMaxMass) || !(mass_ > 0)) return {"mass", rangeText(0, B::kMaxMass, true)};
+  if (!within(gravityScale_, B::kMaxGravityScale)) return {"gravityScale", boundText(B::kMaxGravityScale)};
+  if (!inRange(linearDrag_, 0, B::kMaxMaterial)) return {"linearDrag", rangeText(0, B::kMaxMaterial)};
+  if (!inRange(angularDrag_, 0, B::kMaxMaterial)) return {"angularDrag", rangeText(0, B::kMaxMaterial)};
+  return {};
 }
 
 void RigidBody2D::observe(FieldVisitor& v) {

@@ -60,6 +60,7 @@ class RigidBody2D : public Component {
 
   void fields(FieldVisitor& v) override;
   void observe(FieldVisitor& v) override;
+  FieldError checkFields() const override;  // the physics bounds
   void onEnable() override;
   void onDisable() override;
 

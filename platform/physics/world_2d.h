@@ -54,6 +54,7 @@ struct Body {
   b2Vec2 position{0, 0};
   float angle = 0;  // radians
   bool wasAwake = true;
+  bool warnedBounds = false;  // one warning an object when it goes out of the physics bounds
 };
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }

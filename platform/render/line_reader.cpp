@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/bounded_line.h"
+
 namespace engine {
 
 LineReader::LineReader(std::istream& in) : shared_(std::make_shared<Shared>()) { start(in, nullptr); }
@@ -16,7 +18,8 @@ void LineReader::start(std::istream& in, std::shared_ptr<std::istream> owned) {
   // may outlive this reader.
   std::thread([shared = shared_, &in, owned = std::move(owned)] {
     std::string line;
-    while (std::getline(in, line)) {
+    // A line over the cap arrives cut just past it, for the driver to refuse.
+    while (readBoundedLine(in, line) != LineRead::End) {
       std::lock_guard lock(shared->mutex);
       shared->lines.push_back(std::move(line));
       shared->ready.notify_one();

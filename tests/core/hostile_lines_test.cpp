@@ -88,6 +88,7 @@ TEST_F(HostileLines, NumbersOutOfRangeAreRefusedNamingTheField) {
       {R"({"cmd": "drag", "from": [0, 0], "to": [1, 1], "frames": 3e9})", "\"frames\""},
       {R"({"cmd": "drag", "from": [1e7, 0], "to": [1, 1]})", "\"x\""},
       {R"({"cmd": "tap", "x": 1e300, "y": 0})", "\"x\""},
+      {R"({"cmd": "tap", "x": 100001, "y": 0})", "\"x\""},  // past the physics bounds
       {R"({"cmd": "tap", "x": 0, "y": -1e39})", "\"y\""},
       {R"({"cmd": "pointer", "action": "down", "x": 3000000, "y": 0, "space": "screen"})", "\"x\""},
       {R"({"cmd": "touch", "id": 1e10, "phase": "began", "x": 0, "y": 0})", "\"id\""},
@@ -113,7 +114,7 @@ TEST_F(HostileLines, NumbersOutOfRangeAreRefusedNamingTheField) {
   EXPECT_EQ(driver_->handle(R"({"cmd": "step", "frames": 2.0})")["frame"], 2);
   EXPECT_EQ(driver_->handle(R"({"cmd": "setpref", "key": "a", "value": -2147483648})")["ok"], true);
   EXPECT_EQ(engine_->prefs().get("a"), INT32_MIN);
-  EXPECT_EQ(driver_->handle(R"({"cmd": "tap", "x": 1000000, "y": -1000000})")["ok"], true);
+  EXPECT_EQ(driver_->handle(R"({"cmd": "tap", "x": 100000, "y": -100000})")["ok"], true);
   json drag = driver_->handle(R"({"cmd": "drag", "from": [0, 0], "to": [1, 1], "frames": 3})");
   EXPECT_EQ(drag["frame"], 2 + 2 + 3 + 2);
 }

@@ -588,7 +588,8 @@ TEST(Prefs, WriteBehindSavesTheNewestValues) {
 }
 
 // setpref reports a save that failed, keeps the value, warns once in the
-// trace, and the value reaches the file once saving works again.
+// trace, and the value reaches the file once saving works again. Meanwhile
+// prefs shows what is on disk and names the unsaved keys as pending.
 TEST(Prefs, SetprefSaysWhenTheSaveFailed) {
   SceneFolder folder;
   folder.addScene("S", json::parse(R"({"objects": []})"));
@@ -602,14 +603,21 @@ TEST(Prefs, SetprefSaysWhenTheSaveFailed) {
   json r = driver.handle(R"({"cmd": "setpref", "key": "a", "value": 3})");
   EXPECT_EQ(r["ok"], false) << r;
   EXPECT_NE(r["error"].get<std::string>().find(e->prefs().lastError()), std::string::npos) << r;
-  EXPECT_EQ(driver.handle(R"({"cmd": "prefs"})")["values"], json({{"a", 3}}));
+  json shown = driver.handle(R"({"cmd": "prefs"})");
+  EXPECT_EQ(shown["values"], json::object()) << shown;
+  EXPECT_EQ(shown["pending"], json({"a"})) << shown;
+  EXPECT_EQ(e->prefs().get("a"), 3);  // the game still reads what it set
   EXPECT_EQ(driver.handle(R"({"cmd": "setpref", "key": "b", "value": 4})")["ok"], false);
+  EXPECT_EQ(driver.handle(R"({"cmd": "prefs"})")["pending"], json({"a", "b"}));
   EXPECT_EQ(eventsOf(*e, "warning").size(), 1u);
 
   fs::remove(blocker);
   fs::create_directories(blocker);
   EXPECT_EQ(driver.handle(R"({"cmd": "setpref", "key": "b", "value": 5})")["ok"], true);
   EXPECT_EQ(json::parse(slurp(path)), json({{"a", 3}, {"b", 5}}));
+  shown = driver.handle(R"({"cmd": "prefs"})");
+  EXPECT_EQ(shown["values"], json({{"a", 3}, {"b", 5}})) << shown;
+  EXPECT_EQ(shown["pending"], json::array()) << shown;
   EXPECT_EQ(eventsOf(*e, "warning").size(), 1u);
 }
 

@@ -93,6 +93,7 @@ std::map<std::string, FlowPlayer::Vec> FlowPlayer::positions() {
 
 void FlowPlayer::untilScene(const std::string& scene, double timeout) {
   ask({{"cmd", "until"}, {"scene", scene}, {"timeout", timeout}});
+  if (linger_ > 0) run(linger_);
 }
 
 void FlowPlayer::readTrace() {

@@ -85,7 +85,7 @@ TEST(PhysicsDriver, RaycastAndPickCommands) {
       {R"({"cmd":"raycast2d","origin":[0],"direction":[1,0]})", "field \"origin\" must be [x, y]"},
       {R"({"cmd":"raycast2d","origin":[0,0]})", "missing field \"direction\""},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1,0],"distance":-2})",
-       "field \"distance\" must be a number from 0 to 1000000"},
+       "field \"distance\" must be a number from 0 to 100000"},
       {R"({"cmd":"raycast2d","origin":[0,0],"direction":[1,0],"layers":["Nope"]})",
        "no layer named \"Nope\""},
       {R"({"cmd":"pick","x":"left","y":0})", "must be a number"},
@@ -102,8 +102,8 @@ TEST(PhysicsDriver, RaycastAndPickCommands) {
     EXPECT_NE(reply.value("error", "").find(b.error), std::string::npos) << reply.dump();
   }
   // At the edges of the range, and too short to leave the origin's float: no hit, no assertion.
-  for (const char* edge : {R"({"cmd":"raycast2d","origin":[1e6,-1e6],"direction":[-1e6,1e6]})",
-                           R"({"cmd":"raycast2d","origin":[1e6,0],"direction":[1,0],"distance":1e-7})",
+  for (const char* edge : {R"({"cmd":"raycast2d","origin":[1e5,-1e5],"direction":[-1e5,1e5]})",
+                           R"({"cmd":"raycast2d","origin":[1e5,0],"direction":[1,0],"distance":1e-7})",
                            R"({"cmd":"raycast2d","origin":[0,0],"direction":[1e-30,0]})"}) {
     reply = d.handle(edge);
     EXPECT_TRUE(reply["ok"].get<bool>()) << edge << reply.dump();
