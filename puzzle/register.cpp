@@ -8,12 +8,14 @@
 #include "puzzle/glass.h"
 #include "puzzle/hint.h"
 #include "puzzle/level_menu.h"
+#include "puzzle/live_drops.h"
 #include "puzzle/particle_generator.h"
 #include "puzzle/puzzle_commands.h"
 
 namespace game {
 
 void registerPuzzle(engine::Engine& engine) {
+  LiveDrops::of(engine);
   engine::Registry& r = engine.registry();
   r.add<DynamicParticle>("DynamicParticle");
   r.add<ParticleGenerator>("ParticleGenerator");

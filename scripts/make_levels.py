@@ -8,6 +8,7 @@ scenes/build.json ("LevelMenu" and the levels after it, in order). Every level s
 same frame (camera, HUD, level-complete panel, glass, pencil); the table holds what differs.
 World units: the screen is about 17.8 x 10, origin at its centre; the ground's top is at y -4.
 """
+import copy
 import json
 import os
 
@@ -327,6 +328,29 @@ def level_menu(count):
         {"template": "TapEffect"}]}
 
 
+# The puzzle mode's music and, in a level, the pause panel: the menus' panel
+# (the "PauseMenu" template of resources.json) with its pause button moved into
+# the HUD row as a UI button like its neighbours, so a press on it draws no line.
+PAUSE_BUTTON_AT = (-362, -385)  # between the hint button and the pen bar
+PUZZLE_MUSIC = {"name": "bg", "components": [
+    {"type": "BgSoundScript"},
+    {"type": "AudioSource", "clip": "sounds/music_puzzle.wav", "loop": True, "playAtStart": True, "volume": 0.6}]}
+
+
+def with_pause_and_music(doc, pause=True):
+    doc["objects"].append(copy.deepcopy(PUZZLE_MUSIC))
+    if not pause:
+        return doc
+    with open(os.path.join(SCENES, "resources.json")) as f:
+        panel = copy.deepcopy(next(t for t in json.load(f)["templates"] if t["name"] == "PauseMenu"))
+    panel["children"] = [c for c in panel["children"] if c.get("name") != "Paused_Menu"]
+    hud = next(o for o in doc["objects"] if o.get("name") == "HUD")
+    hud["children"].append(ui("Paused_Menu", PAUSE_BUTTON_AT, (90, 90), image("art/puzzle/btn_pause.svg"),
+                              button("Paused_Fun", target="PauseMenu"), {"type": "AudioSource"}))
+    doc["objects"].append(panel)
+    return doc
+
+
 def write(name, doc):
     with open(os.path.join(SCENES, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
@@ -340,8 +364,8 @@ def main():
     order = build["scenes"]
     keep = order[:order.index("LevelMenu")]
     for n in range(1, len(LEVELS) + 1):
-        write(str(n), level(n, LEVELS[n - 1]))
-    write("LevelMenu", level_menu(len(LEVELS)))
+        write(str(n), with_pause_and_music(level(n, LEVELS[n - 1])))
+    write("LevelMenu", with_pause_and_music(level_menu(len(LEVELS)), pause=False))
     build["scenes"] = keep + ["LevelMenu"] + [str(n) for n in range(1, len(LEVELS) + 1)]
     with open(build_path, "w") as f:
         json.dump(build, f, indent=2)

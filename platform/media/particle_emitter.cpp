@@ -121,6 +121,7 @@ void ParticleEmitter::fields(FieldVisitor& v) {
   v("overCanvas", overCanvas);
   v("maxParticles", maxParticles);
   v("playAtStart", playAtStart);
+  v("realTime", realTime);
 }
 
 void ParticleEmitter::observe(FieldVisitor& v) {

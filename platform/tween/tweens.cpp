@@ -57,6 +57,11 @@ TweenHandle& TweenHandle::onComplete(std::function<void()> callback) {
   return *this;
 }
 
+TweenHandle& TweenHandle::realTime() {
+  if (auto* t = owner_.byId(id_)) t->realTime = true;
+  return *this;
+}
+
 TweenHandle Tweens::add(Object& o, TweenKind kind, Vec3 to, int axis, float duration) {
   Tween t{};
   t.id = nextId_++;
@@ -196,7 +201,7 @@ void Tweens::apply(Tween& t, float k, bool done) {
 }
 
 void Tweens::animate() {
-  double dt = engine_.clock().deltaTime();
+  double dt = engine_.clock().deltaTime(), realDt = engine_.clock().realDeltaTime();
   std::vector<std::uint64_t> finished;
   std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -206,7 +211,7 @@ void Tweens::animate() {
     // in that frame (or after it) it was made.
     if (t.madeIn == engine_.clock().frame()) continue;
     if (t.paused) continue;
-    t.elapsed += dt;
+    t.elapsed += t.realTime ? realDt : dt;
     if (t.elapsed < t.delay - kTimeEpsilon) continue;
     if (!t.started) begin(t);
     double run = t.elapsed - t.delay;

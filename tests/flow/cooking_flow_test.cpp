@@ -81,7 +81,7 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   // the first minute of the run, then at most one in any two minutes.
   std::vector<double> shownAt;
   for (const json& line : player.trace())
-    if (line["event"] == "ad" && line["kind"] == "interstitial" && line.value("shown", false))
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line.value("shown", true))
       shownAt.push_back(line["t"].get<double>());
   std::printf("%s: a dish of %.1f game seconds showed %zu interstitials\n", variant.c_str(),
               report.gameSeconds, shownAt.size());
@@ -150,7 +150,7 @@ TEST(CookingFlowPace, AFourMinuteDishShowsAtMostTwoInterstitials) {
   for (const json& line : player.trace())
     if (line["event"] == "ad" && line["kind"] == "interstitial") {
       ++asked;
-      shown += line.value("shown", false);
+      shown += line.value("shown", true);
     }
   std::printf("a dish of %.1f game seconds asked for %d interstitials and showed %d\n", report.gameSeconds,
               asked, shown);

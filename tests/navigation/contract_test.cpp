@@ -15,6 +15,7 @@
 #include "navigation/main_menu.h"
 #include "navigation/paused_menu.h"
 #include "navigation/rate_us_dailouge.h"
+#include "navigation/settings_panel.h"
 #include "navigation/sprite_button.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
@@ -123,7 +124,19 @@ TEST(SceneContract, EverySceneHoldsWhatItsBehavioursLookUp) {
     });
     if (sceneHas<game::Paused_Menu>(*e)) {
       EXPECT_NE(e->find("P_Bg"), nullptr) << scene;
-      for (const char* b : {"Paused_Menu", "P_Resume_X"}) expectButton(*e, scene, b);
+      EXPECT_NE(e->find("P_Shade"), nullptr) << scene;
+      expectButton(*e, scene, "P_Resume_X");
+      // A level's pause button is a UI button of its HUD row, like its neighbours.
+      if (engine::Object* pause = e->find("Paused_Menu"); pause && pause->get<engine::Button>())
+        EXPECT_EQ(pause->get<engine::Button>()->operation, "Paused_Fun") << scene;
+      else
+        expectButton(*e, scene, "Paused_Menu");
+      EXPECT_TRUE(sceneHas<game::SettingsPanel>(*e)) << scene << ": the pause panel opens no settings";
+    }
+    if (sceneHas<game::SettingsPanel>(*e)) {
+      for (const char* name : {"S_Window", "S_Sound", "S_SoundState", "S_Music", "S_MusicState",
+                               "S_Vibration", "S_VibrationState", "S_Close"})
+        EXPECT_NE(e->find(name), nullptr) << scene << ": no \"" << name << "\"";
     }
     expectButtonsWork(*e, scene);
     EXPECT_TRUE(eventsOf(*e, "warning").empty()) << scene << ": " << eventsOf(*e, "warning")[0].fields.dump();
@@ -148,6 +161,8 @@ TEST(SceneContract, ThePausePanelStartsClosedWithItsButtons) {
     EXPECT_EQ(actions["Back_Fun"], std::vector<int>{0}) << scene;
     EXPECT_EQ(actions["Restart_Fun"], std::vector<int>{0}) << scene;
     EXPECT_EQ(actions["Social_Buttons"], (std::vector<int>{1, 2, 3})) << scene;
+    EXPECT_EQ(actions["Settings_Fun"], std::vector<int>{0}) << scene;
+    EXPECT_FALSE(e->find("P_Shade")->activeSelf()) << scene << ": the shade starts hidden";
   }
 }
 
