@@ -234,7 +234,9 @@ def first_time_hand(n):
         return []
     return [{"template": "TutorialHand", "components": [{
         "type": "TutorialHand", "gesture": "Line", "motion": "drag", "from": [-3.4, 0.6, 0], "to": [1.2, -1.4, 0],
-        "delay": 0.8, "doneWhenTagged": "DynamicParticle"}]}]
+        "delay": 0.8, "doneWhenTagged": "DynamicParticle"}, {
+        "type": "LineRenderer", "useWorldSpace": True, "startWidth": 0.12, "endWidth": 0.12,
+        "startColor": [0.18, 0.16, 0.22, 0.45], "endColor": [0.18, 0.16, 0.22, 0.45], "order": 18}]}]
 
 
 # The blinking chef of the menus, in a corner clear of the list and the home button.
