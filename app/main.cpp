@@ -16,11 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "app/monkey.h"
 #include "app/options.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
-#include "platform/driver/monkey.h"
 #include "platform/driver/script_file.h"
 #include "platform/driver/stats.h"
 #include "platform/driver/trace_file.h"

@@ -18,9 +18,11 @@ struct Board {
   engine::Vec2 finger{};
   int strokeFrames = 0;
 
-  Board() {
+  // walkTree: each call stage walks the whole tree, as before the frame list.
+  explicit Board(bool walkTree = false) {
     engine::EngineSettings settings;
     settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
+    settings.walkTreeEachStage = walkTree;
     engine = std::make_unique<engine::Engine>(settings);
     engine->log().setEcho(nullptr);
     engine::installPlatform(*engine);
@@ -47,8 +49,8 @@ struct Board {
   }
 };
 
-void BM_FrameCuttingBoard(benchmark::State& state) {
-  Board board;
+void frameCuttingBoard(benchmark::State& state, bool walkTree) {
+  Board board(walkTree);
   board.cut();
   for (auto _ : state) {
     if (board.strokeFrames == kChopFrames) {
@@ -64,7 +66,12 @@ void BM_FrameCuttingBoard(benchmark::State& state) {
   }
   if (game::GameManager1::Instance().cut != 5) state.SkipWithError("the knife did not cut");
 }
+
+void BM_FrameCuttingBoard(benchmark::State& state) { frameCuttingBoard(state, false); }
 BENCHMARK(BM_FrameCuttingBoard);
+
+void BM_FrameCuttingBoard_TreeWalk(benchmark::State& state) { frameCuttingBoard(state, true); }
+BENCHMARK(BM_FrameCuttingBoard_TreeWalk);
 
 // A frame of the knife dragged over the board above the vegetable: every
 // row of the stroke table is tested and none matches.

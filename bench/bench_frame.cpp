@@ -17,8 +17,11 @@ namespace fs = std::filesystem;
 using bench::gameEngine;
 
 // Half a second into the scene, so the start-up work is behind it.
-void frameOf(benchmark::State& state, const char* scene) {
-  auto e = gameEngine();
+// walkTree: each call stage walks the whole tree, as before the frame list.
+void frameOf(benchmark::State& state, const char* scene, bool walkTree = false) {
+  engine::EngineSettings settings;
+  settings.walkTreeEachStage = walkTree;
+  auto e = gameEngine(settings);
   if (std::string err = e->openScene(scene); !err.empty()) {
     state.SkipWithError(err.c_str());
     return;
@@ -35,6 +38,15 @@ BENCHMARK(BM_FrameMainMenu)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameShowcase(benchmark::State& state) { frameOf(state, "Showcase"); }
 BENCHMARK(BM_FrameShowcase)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLevelMenu(benchmark::State& state) { frameOf(state, "LevelMenu"); }
+BENCHMARK(BM_FrameLevelMenu)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameMainMenu_TreeWalk(benchmark::State& state) { frameOf(state, "MainMenu", true); }
+BENCHMARK(BM_FrameMainMenu_TreeWalk)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLevelMenu_TreeWalk(benchmark::State& state) { frameOf(state, "LevelMenu", true); }
+BENCHMARK(BM_FrameLevelMenu_TreeWalk)->Unit(benchmark::kMicrosecond);
 
 // Changes one of the store's keys every frame, as a score or a setting does.
 class KeyChanger : public engine::Behaviour {

@@ -5,8 +5,7 @@
 
 namespace bench {
 
-std::unique_ptr<engine::Engine> gameEngine() {
-  engine::EngineSettings settings;
+std::unique_ptr<engine::Engine> gameEngine(engine::EngineSettings settings) {
   settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
   auto e = std::make_unique<engine::Engine>(settings);
   e->log().setEcho(nullptr);

@@ -8,6 +8,7 @@
 
 namespace bench {
 
-std::unique_ptr<engine::Engine> gameEngine();
+// The settings' scenes folder is the game's own, whatever it was.
+std::unique_ptr<engine::Engine> gameEngine(engine::EngineSettings settings = {});
 
 }  // namespace bench

@@ -46,6 +46,10 @@ constexpr engine::Vec3 kKnifeRest{0.727f, -1.758f, 0};
 constexpr float kKnifeReturn = 0.4f, kKnifeTurnBack = 0.2f;
 constexpr int kClosingOrder = 8;
 constexpr float kOffBoardX = -13;
+// The board is 9.1 units wide: its middle at 14 puts all of it past the
+// right edge of the screen (8.9).
+constexpr float kBoardAwayX = 14, kKnifeAwayX = 10;
+constexpr float kFallSeconds = 0.45f;  // a cut piece dropping from the board into its bowl
 
 engine::Tweens& tweensOf(engine::Engine& e) { return *e.system<engine::Tweens>(); }
 
@@ -72,6 +76,20 @@ void hideSlice(const engine::Behaviour& who, const char* vegetable, int index) {
   engine::Object* slice = childOf(who, vegetable, index);
   setSprite(slice, false);
   setCollider(slice, false);
+}
+
+// The pieces lie in their bowl as its children. A piece shown drops there
+// from the slice it was cut from; one already in the bowl stays where it lies.
+void dropPiece(const engine::Behaviour& who, const char* pieces, int index, const engine::Object* from) {
+  engine::Object* piece = childOf(who, pieces, index);
+  if (!piece) return;
+  auto* sprite = piece->get<engine::SpriteRenderer>();
+  if (!sprite || sprite->enabled()) return;
+  sprite->setEnabled(true);
+  if (!from) return;
+  const engine::Vec3 rest = piece->localPosition(), start = from->position();
+  piece->setPosition({start.x, start.y, piece->position().z});
+  tweensOf(who.engine()).moveLocal(*piece, rest, kFallSeconds).ease(engine::Ease::InQuad);
 }
 
 void moveX(const engine::Behaviour& who, const char* name, float x, float seconds) {
@@ -138,7 +156,7 @@ engine::Sequence Cutting_br::kf_potato() {
       tweensOf(engine()).moveLocal(*knife, kKnifeRest, kKnifeReturn);
       tweensOf(engine()).rotate(*knife, {0, 0, 0}, kKnifeTurnBack);
     }
-    setSprite(childOf(*this, s.pieces, s.piece), true);
+    dropPiece(*this, s.pieces, s.piece, childOf(*this, s.vegetable, s.hide));
     if (s.arm != kNoSlice) setCollider(childOf(*this, s.vegetable, s.arm), true);
     co_await engine::wait(0.3);
 
@@ -150,14 +168,14 @@ engine::Sequence Cutting_br::kf_potato() {
       co_await engine::wait(0.5);
       moveX(*this, "potato", kOffBoardX, 1);
       setKnifeOrder(*this, kClosingOrder);
-      setSprite(childOf(*this, "potato_bl", 0), true);
+      dropPiece(*this, "potato_bl", 0, childOf(*this, "potato", 0));
       if (engine::Object* bowl = lookUp(*this, "bowl_potato"))
         tweensOf(engine()).moveLocalAxis(*bowl, 0, 10, 1);
       co_await engine::wait(0.5);
       tweensOf(engine()).startGroup("3");
     } else if (s.n == 10) {
       hideSlice(*this, "onion", 0);
-      setSprite(childOf(*this, "onion_bl", 0), true);
+      dropPiece(*this, "onion_bl", 0, childOf(*this, "onion", 0));
       moveX(*this, "onion", kOffBoardX, 1);
       setKnifeOrder(*this, kClosingOrder);
       moveX(*this, "bowl_onion", 13, 1);
@@ -166,7 +184,7 @@ engine::Sequence Cutting_br::kf_potato() {
     } else if (s.n == 16) {
       hideSlice(*this, "kira", 0);
       co_await engine::wait(0.5);
-      setSprite(childOf(*this, "kira_bl", 6), true);
+      dropPiece(*this, "kira_bl", 6, childOf(*this, "kira", 0));
       moveX(*this, "kira", kOffBoardX, 1);
       setKnifeOrder(*this, kClosingOrder);
       co_await engine::wait(0.5);
@@ -176,13 +194,13 @@ engine::Sequence Cutting_br::kf_potato() {
     } else if (s.n == 22) {
       hideSlice(*this, "tomato", 0);
       co_await engine::wait(0.5);
-      setSprite(childOf(*this, "tomato_bl", 0), true);
+      dropPiece(*this, "tomato_bl", 0, childOf(*this, "tomato", 0));
       moveX(*this, "tomato", kOffBoardX, 1);
       setKnifeOrder(*this, kClosingOrder);
       co_await engine::wait(0.5);
       // Clear the board and line up the bowls.
-      moveX(*this, "knif", 10, 1);
-      moveX(*this, "board", 10, 1.2f);
+      moveX(*this, "knif", kKnifeAwayX, 1);
+      moveX(*this, "board", kBoardAwayX, 1.2f);
       moveX(*this, "bowl_tomato", -3.37f, 1);
       moveX(*this, "bowl_onion", -1.63f, 1.2f);
       moveX(*this, "bowl_kira", 0.15f, 1);

@@ -1,10 +1,13 @@
 #include "cooking/eating.h"
 
+#include <cmath>
+
 #include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/pointer_events.h"
 #include "platform/tween/tweens.h"
+#include "presentation/tutorial_hand.h"
 
 namespace game {
 
@@ -13,6 +16,8 @@ namespace {
 constexpr float kBiteReach = 4;  // world units from the scene's origin, strict
 constexpr int kBitesToFinish = 12;
 constexpr float kDrainSeconds = 3, kDrainDelay = 0.2f;
+// Each dip takes a little of the sauce, down to a last spoonful.
+constexpr float kDipShare = 0.88f, kDipFloor = 0.35f, kDipSeconds = 0.25f;
 
 void play(const engine::Behaviour& who, const char* sourceName) {
   engine::Object* o = lookUp(who, sourceName);
@@ -30,7 +35,15 @@ void Eater::observe(engine::FieldVisitor& v) {
   v("offset", offset);
 }
 
-void Eater::awake() { fsScript = std::make_unique<FinalScene>(engine()); }
+void Eater::awake() {
+  fsScript = std::make_unique<FinalScene>(engine());
+  servedScale_ = object().localScale();
+}
+
+void Eater::serveAfresh() {
+  if (auto* tweens = engine().system<engine::Tweens>()) tweens->cancel(object());
+  object().setLocalScale(servedScale_);
+}
 
 void Eater::pressedAt() {
   // The finger or the pointer that pressed, as the press reached the collider.
@@ -69,13 +82,26 @@ void Eatrita::onPointerDown() {
       }
     }
     if (i >= kBitesToFinish) engine().system<engine::Tweens>()->startGroup("1");
+    markGestureDone(prefs(), "Bite");
   }
   showCursor(true);
   ActionDownEvent.raise();
 }
 
+void Eatrita::serveAfresh() {
+  Eater::serveAfresh();
+  i = 0;
+}
+
 void EatScript::onPointerDown() {
   pressedAt();
+  play(*this, "dip");
+  engine::Vec3 now = object().localScale(), full = servedScale();
+  engine::Vec3 lower{std::fmax(now.x * kDipShare, full.x * kDipFloor),
+                     std::fmax(now.y * kDipShare, full.y * kDipFloor), now.z};
+  auto* tweens = engine().system<engine::Tweens>();
+  tweens->cancel(object());
+  tweens->scale(object(), lower, kDipSeconds).ease(engine::Ease::OutQuad);
   showCursor(false);
   ActionDownEvent.raise();
 }
@@ -89,6 +115,7 @@ void drink::onPointerDown() {
     if (engine::Object* juice = lookUp(*this, "juice"))
       engine().system<engine::Tweens>()->scaleAxis(*juice, 1, 0, kDrainSeconds).delay(kDrainDelay);
     play(*this, "drink");
+    markGestureDone(prefs(), "Drink");
   }
   showCursor(true);
   ActionDownEvent.raise();

@@ -1,7 +1,7 @@
 // The bite-mask placer: a copy of the scene's "DepthMask" where the dish was
-// bitten, so the plate shows through. It places nothing until the player
-// has closed the rating call-out (GameManager1::b_isRateCall), and only
-// near the middle of the dish. A plain object owned by each eater.
+// bitten, so the plate shows through. It places nothing while the rating
+// call-out is on screen, and only near the middle of the dish. A plain
+// object owned by each eater.
 #pragma once
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "platform/media/particle_emitter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/tween/tweens.h"
+#include "presentation/tutorial_hand.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void chop(Drag& drag, const StrokeRow& row, engine::Object& slice) {
   engine::Object& knife = drag.object();
   e.log().info(row.message);
   GameManager1::Instance().cut = row.cut;
+  markGestureDone(e.prefs(), "Knife");
   if (engine::Object* burst = e.find("03")) burst->setPosition(slice.position());
   e.destroy(drag);  // after this handler: the rest of the frame still runs
 

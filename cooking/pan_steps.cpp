@@ -13,6 +13,7 @@
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/sprites/toolkit_sprite.h"
 #include "platform/tween/tweens.h"
+#include "presentation/tutorial_hand.h"
 
 namespace game {
 
@@ -163,6 +164,7 @@ void pour(engine::Behaviour& drag, const PourRow& row) {
   engine::Object& bowl = drag.object();
   engine::Tweens& tw = a.tweens();
   a.engine->log().info("in pan");
+  markGestureDone(a.engine->prefs(), "Pour");
   drag.engine().destroy(drag);
   tw.rotate(bowl, {0, 0, row.tilt}, 0).delay(kTiltAt);
   if (engine::Object* mark = a.find("E")) tw.move(bowl, mark->position(), kToMarkFor);
@@ -201,6 +203,7 @@ void finishStirring(engine::Behaviour& drag, const StirRow& row, engine::SpriteA
   engine::Object& spoon = drag.object();
   engine::Tweens& tw = a.tweens();
   if (animator) animator->stop();
+  markGestureDone(a.engine->prefs(), "Stir");
   drag.engine().destroy(drag);
   tw.moveAxis(spoon, 1, kExitY, kRiseFor).delay(kRiseAt);
   tw.moveAxis(spoon, 0, kExitX, kSpoonLeaveFor).delay(kSpoonLeaveAt).onComplete([a] {

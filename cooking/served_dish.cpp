@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cooking/eating.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -22,6 +23,10 @@ void ServedDishCarrier::sceneChanging(std::string_view next) {
     if (dish && dish->carriedInto != next) dropped.push_back(root.get());
   }
   for (engine::Object* o : dropped) engine_.destroy(*o);
+}
+
+void ServedDishCarrier::sceneStarted() {
+  for (Eater* eater : engine_.findComponents<Eater>()) eater->serveAfresh();
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // "Eating" with whatever the player chose, and nowhere else: any other
 // scene change (home, back, a restart of the serving station, leaving
 // "Eating") takes them away before the next scene starts, so the dish never
-// floats over a menu or doubles. A restart of "Eating" keeps them.
+// floats over a menu or doubles. A restart of "Eating" keeps them and serves
+// them afresh: the meal begins again.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ class ServedDishCarrier : public engine::System {
  public:
   explicit ServedDishCarrier(engine::Engine& engine) : engine_(engine) {}
   void sceneChanging(std::string_view next) override;
+  void sceneStarted() override;  // every eater served afresh
 
  private:
   engine::Engine& engine_;

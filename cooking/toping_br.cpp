@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/scroll_view.h"
+#include "presentation/tutorial_hand.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ constexpr const char* kCarried[] = {"plate", "bowl", "glass"};
 constexpr float kGlassAwayY = -5.12f, kBowlAwayX = -10;
 constexpr engine::Vec3 kGlassRest{1.53f, -1.25f, 0}, kBowlRest{-3.45f, -1.59f, 0};
 constexpr float kSlideSeconds = 0.6f;
+constexpr int kVideoSeconds = 3;  // the house video's countdown
 
 void destroyCarried(engine::Engine& e) { destroyNamed(e, {kCarried[0], kCarried[1], kCarried[2]}); }
 
@@ -99,13 +101,15 @@ void toping_br::update() {
 
 void toping_br::Plate_change(int i) {
   k = 1;
-  playSoundOf(&object());
+  chosen();
+  highlight("Plate_change", i, "plate_pick");
   if (const engine::SpriteRef* plate = pick(Plates, "Plates", i)) setSprite("plate", *plate);
 }
 
 void toping_br::juice_change(int i) {
   l = 1;
-  playSoundOf(&object());
+  chosen();
+  highlight("juice_change", i, "juice_pick");
   if (engine::Object* glass = lookUp(*this, "glass")) {
     engine::Vec3 p = glass->localPosition();
     glass->setLocalPosition({p.x, kGlassAwayY, p.z});
@@ -127,7 +131,8 @@ engine::Sequence toping_br::ju(int j) {
 
 void toping_br::sauce_change(int i) {
   m = 1;
-  playSoundOf(&object());
+  chosen();
+  highlight("sauce_change", i, "sauce_pick");
   if (engine::Object* bowl = lookUp(*this, "bowl")) {
     engine::Vec3 p = bowl->localPosition();
     bowl->setLocalPosition({kBowlAwayX, p.y, p.z});
@@ -150,6 +155,39 @@ engine::Sequence toping_br::su(int j) {
 void toping_br::scoral() {
   if (engine::ScrollView* list = panelList(*this, "toping_br"))
     startSequence(AutoScroll(*this, *list, 1, 0, 2), "AutoScroll");
+}
+
+void toping_br::chosen() {
+  playSoundOf(&object());
+  markGestureDone(prefs(), "Choice");
+}
+
+void toping_br::highlight(const char* operation, int i, const char* pickName) {
+  engine::Object* pick = lookUp(*this, pickName);
+  if (!pick || !pick->parent()) return;
+  for (const auto& card : pick->parent()->children()) {
+    const engine::Button* button = card->get<engine::Button>();
+    if (!button || button->operation != operation || button->argument != i) continue;
+    pick->setLocalPosition(card->localPosition());
+    pick->setActive(true);
+    return;
+  }
+}
+
+engine::Sequence toping_br::houseVideo(engine::Ref<engine::Object> lock) {
+  const int turn = videosAsked_++;
+  while (videosPlayed_ != turn) co_await engine::nextFrame();
+  engine::Object* video = lookUp(*this, "HouseVideo");
+  engine::Object* countdown = lookUp(*this, "VideoCountdown");
+  auto* text = countdown ? countdown->get<engine::Text>() : nullptr;
+  if (video) video->setActive(true);
+  for (int left = kVideoSeconds; left > 0; --left) {
+    if (text) text->text = std::to_string(left);
+    co_await engine::wait(1);
+  }
+  if (video) video->setActive(false);
+  ++videosPlayed_;
+  OnRewardGranted(lock.get(), true);
 }
 
 engine::Sequence toping_br::nextSequence() {
@@ -179,7 +217,12 @@ void toping_br::videoad() {
   engine::Ref<toping_br> self(this);
   services->ads().showRewarded(
       [self, lock, asked](const std::string&, int) {
-        if (self) self->OnRewardGranted(lock.get(), asked);
+        if (!self) return;
+        // The video plays only for a lock it can open; the rest warn at once.
+        if (lock && buttonOn(lock->parent()))
+          self->startSequence(self->houseVideo(lock), "houseVideo");
+        else
+          self->OnRewardGranted(lock.get(), asked);
       },
       [self, lock, asked] {
         if (self) self->OnRewardRefused(lock.get(), asked);

@@ -4,6 +4,9 @@
 // it with the chosen picture and slides it back with a burst. Once a plate,
 // a sauce and a juice have been chosen, the tween group "30" plays and the
 // player can move on to "Eating", which gets the served plate, bowl and glass.
+// The chosen card of each kind is highlighted. A locked choice asks for a
+// rewarded video; once it is granted the house video plays, counting down
+// over the station, and the choice unlocks when it ends.
 #pragma once
 
 #include <string>
@@ -39,6 +42,10 @@ class toping_br : public engine::Behaviour {
   engine::Sequence ju(int j);
   engine::Sequence su(int j);
   engine::Sequence nextSequence();
+  void chosen();  // what every choice does: its tap, and the first-time hand is done
+  // Puts the highlight pickName on the card whose button sends operation with i.
+  void highlight(const char* operation, int i, const char* pickName);
+  engine::Sequence houseVideo(engine::Ref<engine::Object> lock);
 
   // The outcome of a rewarded video, applied to the lock that asked for it
   // (null: gone since, or none was selected when asked).
@@ -53,6 +60,8 @@ class toping_br : public engine::Behaviour {
   int k = 0;  // a plate has been chosen
   int l = 0;  // a juice has been chosen
   int m = 0;  // a sauce has been chosen
+  // Videos granted close together play one after the other, in turn.
+  int videosAsked_ = 0, videosPlayed_ = 0;
 };
 
 }  // namespace game

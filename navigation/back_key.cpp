@@ -4,8 +4,12 @@
 
 namespace game {
 
+bool backPressed(engine::Engine& engine) {
+  return engine.input().keyDown(engine::Key::Back) && !engine.sceneLoadPending();
+}
+
 bool applyBackKey(engine::Engine& engine, const std::function<void()>& cleanUp) {
-  if (!engine.input().keyHeld(engine::Key::Back)) return false;
+  if (!backPressed(engine)) return false;
   // Below index 0 names no scene: the engine loads nothing and warns.
   engine.loadScene(engine.sceneIndex() - 1);
   if (cleanUp) cleanUp();

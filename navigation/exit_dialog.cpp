@@ -1,5 +1,8 @@
 #include "navigation/exit_dialog.h"
 
+#include <cmath>
+
+#include "navigation/back_key.h"
 #include "navigation/lookup.h"
 #include "navigation/outside.h"
 #include "navigation/settings_keys.h"
@@ -22,8 +25,12 @@ void ExitDialog::describe(engine::TypeBuilder<ExitDialog>& t) {
 }
 
 void ExitDialog::update() {
-  // Not a toggle: every held frame slides it in anew.
-  if (!input().keyHeld(engine::Key::Back)) return;
+  // One press opens it; a press while it slides, or once it is open, changes
+  // nothing (back is not a toggle: the cross and the buttons close it).
+  if (!backPressed(engine())) return;
+  engine::Object* dialog = lookUp(*this, "ExitDialog");
+  if (!dialog || engine().system<engine::Tweens>()->isTweening(*dialog)) return;
+  if (std::abs(dialog->position().x - kShownX) < 0.01f) return;
   slideTo(kShownX);
   enableMenuButtons(false);
 }

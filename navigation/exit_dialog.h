@@ -1,5 +1,7 @@
-// The main menu's exit dialog: the back key slides it in and switches the
-// menu's buttons off; yes (rate the game), no (quit) and close answer it.
+// The main menu's exit dialog: a press of the back key slides it in and
+// switches the menu's buttons off. It asks the player to rate the game
+// before going: RATE (YesBtn: the store page, then close), EXIT (NoBtn:
+// quit) and the cross (XBtn: stay).
 #pragma once
 
 #include "platform/core/behaviour.h"

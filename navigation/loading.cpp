@@ -41,7 +41,9 @@ void loading_br::start() {
   startSequence("Loading");
 }
 
-void loading_br::update() { applyBackKey(engine()); }
+void loading_br::update() {
+  if (routedNowhere_) applyBackKey(engine());
+}
 
 engine::Sequence loading_br::Loading() {
   co_await engine::wait(0.1);
@@ -53,7 +55,10 @@ engine::Sequence loading_br::Loading() {
 
 engine::Sequence loading_br::Scene_load() {
   const GameManager1& gm = GameManager1::Instance();
+  bool routed = !gm.Scene_name;
   if (!gm.Scene_name) loadScene("MainMenu");
+  for (const Route& r : kRoutes) routed = routed || isText(gm.Scene_name, r.sceneName);
+  routedNowhere_ = !routed;
   // Every test reads Scene_name afresh; routing itself never changes it.
   for (const Route& r : kRoutes) {
     if (!isText(gm.Scene_name, r.sceneName)) continue;
@@ -70,8 +75,6 @@ void loading_br1::describe(engine::TypeBuilder<loading_br1>& t) {
 }
 
 void loading_br1::start() { startSequence("Loading"); }
-
-void loading_br1::update() { applyBackKey(engine()); }
 
 engine::Sequence loading_br1::Loading() {
   co_await engine::wait(0.1);

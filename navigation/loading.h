@@ -17,6 +17,11 @@ class loading_br : public engine::Behaviour {
 
   engine::Sequence Loading();
   engine::Sequence Scene_load();
+
+ private:
+  // The back key is ignored while the screen loads; only a name that no
+  // route knows leaves the player here, and then back is the way out.
+  bool routedNowhere_ = false;
 };
 
 class loading_br1 : public engine::Behaviour {
@@ -24,10 +29,10 @@ class loading_br1 : public engine::Behaviour {
   static void describe(engine::TypeBuilder<loading_br1>& t);
 
   void start() override;
-  void update() override;
 
   engine::Sequence Loading();
   void Scene_load();  // run when the bar has filled
+  // No back key here: nothing lies below the first scene of the build.
 };
 
 // Keeps its object (the background music "bg") through scene loads.

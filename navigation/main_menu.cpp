@@ -16,7 +16,9 @@ void MainMenu::describe(engine::TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::start() {
-  if (obj) obj->setActive(true);
+  // The notice asks until the player has accepted it once; the policy page
+  // itself stays one tap away on the menu.
+  if (obj && prefs().get("accept") != 1) obj->setActive(true);
 }
 
 void MainMenu::Play() { startSequence("Play"); }

@@ -1,5 +1,6 @@
 // The main menu: play, more games, the privacy page, and the panel `obj`
-// (the privacy notice with its accept control) shown whenever it opens.
+// (the privacy notice with its accept control), shown when the menu opens
+// until the player has accepted it ("accept" = 1 in the store).
 #pragma once
 
 #include "platform/core/behaviour.h"
@@ -9,7 +10,7 @@ namespace game {
 
 class MainMenu : public engine::Behaviour {
  public:
-  engine::ObjectRef obj;  // activated every time the menu opens
+  engine::ObjectRef obj;  // activated when the menu opens, until accepted
 
   static void describe(engine::TypeBuilder<MainMenu>& t);
   void fields(engine::FieldVisitor& v) override { v("obj", obj); }

@@ -1,6 +1,7 @@
 #include "navigation/sprite_button.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/engine.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/physics_3d.h"
 #include "platform/sprites/sprite_base.h"
 #include "platform/sprites/toolkit_sprite.h"
+#include "platform/ui/touch_size.h"
 
 namespace game {
 
@@ -94,9 +96,50 @@ void SpriteButton::awake() {
   buttonPressedSpriteId = frameIdOf(sprite.get(), buttonPressedSprite);
 
   if (!object().get<engine::BoxCollider>()) addFittedCollider(object(), kAddedColliderDepth);
+  keepTouchSize();
   bool anySound = !buttonDownSound.empty() || !buttonUpSound.empty() || !buttonPressedSound.empty();
   if (anySound && !object().get<engine::AudioSource>())
     object().add<engine::AudioSource>().playAtStart = false;
+}
+
+engine::View SpriteButton::view() const {
+  engine::View v = engine().view();
+  if (engine::Camera* c = viewCamera.get()) {
+    v.position = c->object().position();
+    v.halfHeight = c->halfHeight;
+  }
+  return v;
+}
+
+void SpriteButton::keepTouchSize() {
+  auto* box = object().get<engine::BoxCollider>();
+  if (!box) return;
+  if (!designed_) designed_ = Designed{box->size(), box->centre()};
+  box->setSize(designed_->size);
+  box->setCentre(designed_->centre);
+  // Pixels a local unit covers along each axis; a button scaled to nothing
+  // (a closed panel) keeps its designed size until it is seen again.
+  engine::Vec3 scale = object().lossyScale();
+  float ppu = view().pixelsPerUnit();
+  float perX = scale.x * ppu, perY = scale.y * ppu;
+  std::optional<engine::Rect> seen = touchRect();
+  if (!seen || perX == 0 || perY == 0) return;
+  engine::Rect grown = engine::grownToTouchSize(*seen);
+  // Screen y runs down, local y up.
+  engine::Vec2 shift{grown.centre().x - seen->centre().x, grown.centre().y - seen->centre().y};
+  box->setSize({grown.w / std::abs(perX), grown.h / std::abs(perY), designed_->size.z});
+  box->setCentre(
+      {designed_->centre.x + shift.x / perX, designed_->centre.y - shift.y / perY, designed_->centre.z});
+}
+
+std::optional<engine::Rect> SpriteButton::touchRect() const {
+  auto* box = object().get<engine::BoxCollider>();
+  auto bounds = box ? box->bounds() : std::nullopt;
+  if (!bounds) return std::nullopt;
+  engine::View v = view();
+  engine::Vec2 topLeft = v.worldToScreen({bounds->min.x, bounds->max.y, 0});
+  engine::Vec2 bottomRight = v.worldToScreen({bounds->max.x, bounds->min.y, 0});
+  return engine::Rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
 // ---- press detection ------------------------------------------------------
@@ -121,6 +164,7 @@ bool SpriteButton::pressLandsOnButton(engine::Vec2 screen) const {
 }
 
 void SpriteButton::update() {
+  keepTouchSize();  // its scale or a panel around it may have changed
   if (buttonDown) return;
   const engine::Input& in = input();
   if (in.touches().size() > 1) {

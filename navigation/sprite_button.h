@@ -3,6 +3,10 @@
 // held over it, and on release over it invokes the operation ActionUp on
 // targetObject (with itemNumber as the argument when that is not 0).
 // Disabling the behaviour stops new presses; one being handled runs on.
+// However small its picture, it takes presses over at least a fingertip
+// (kMinTouchPixels square on the reference screen): its collider grows to
+// that, centred where it was (but clear of the banner strip), as the
+// button's scale and camera require.
 #pragma once
 
 #include <functional>
@@ -15,6 +19,7 @@
 #include "platform/core/registry.h"
 #include "platform/physics/geometry.h"
 #include "platform/sprites/toolkit_sprite.h"
+#include "platform/ui/ui_rect.h"
 
 namespace game {
 
@@ -47,6 +52,10 @@ class SpriteButton : public engine::Behaviour {
   void awake() override;   // set-up, when the button is created
   void update() override;  // press detection
 
+  // Where presses land on the reference screen: the collider's box seen
+  // through the button's camera; none without a collider.
+  std::optional<engine::Rect> touchRect() const;
+
  private:
   struct ScaleChange {
     float from, to;
@@ -60,12 +69,18 @@ class SpriteButton : public engine::Behaviour {
   bool pressLandsOnButton(engine::Vec2 screen) const;
   std::optional<float> hitOwnCollider(engine::Vec2 screen, float reach) const;
   engine::Ray rayThrough(engine::Vec2 screen) const;
+  engine::View view() const;
+  void keepTouchSize();
   void play(const std::string& clip);
   void showFrame(int id);
   void raise(std::vector<Listener>& listeners);
 
   bool over_ = false;
   engine::Vec3 restScale_{1, 1, 1};
+  struct Designed {
+    engine::Vec3 size, centre;
+  };
+  std::optional<Designed> designed_;  // the collider before any growing
 };
 
 }  // namespace game

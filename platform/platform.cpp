@@ -19,7 +19,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   installPhysics(engine);
   installSprites(engine);
   installMedia(engine);
-  installServices(engine, options);
+  installServices(engine, options.rewardedOutcome);
   engine.addSystem<Tweens>(engine);
   engine.addSystem<ScreenCapture>();  // the front end installs how pictures are taken
 }

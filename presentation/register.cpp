@@ -6,6 +6,7 @@
 #include "presentation/click_particle.h"
 #include "presentation/oscillators.h"
 #include "presentation/take_screenshot.h"
+#include "presentation/tutorial_hand.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void registerPresentation(engine::Engine& engine) {
   r.add<TrignometricRotation>("TrignometricRotation");
   r.add<TrignometricScale>("TrignometricScale");
   r.add<TrignometricTanMovement>("TrignometricTanMovement");
+  r.add<TutorialHand>("TutorialHand");
 }
 
 void registerPresentationCommands(engine::Driver& driver) { (void)driver; }

@@ -275,8 +275,20 @@ def level(n, spec):
     for k, points in enumerate(spec.get("hints", [])):
         objects.append(hint(k + 1, points))
     objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20"))
+    objects += first_time_hand(n)
     objects.append({"template": "TapEffect"})
     return {"objects": objects}
+
+
+def first_time_hand(n):
+    """Level 1 shows a new player its gesture until it is done once: a line
+    drawn from under the tap towards the glass. The water only flows after a
+    finished line, so the first drop in the level marks it done."""
+    if n != 1:
+        return []
+    return [{"template": "TutorialHand", "components": [{
+        "type": "TutorialHand", "gesture": "Line", "motion": "drag", "from": [-3.4, 0.6, 0], "to": [1.2, -1.4, 0],
+        "delay": 0.8, "doneWhenTagged": "DynamicParticle"}]}]
 
 
 # The blinking chef of the menus, in a corner clear of the list and the home button.

@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && alive() && objec
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->engine().frameListChanged(*this);
   if (!object_ || !object_->activeInHierarchy()) return;
   if (on && !enabledCalled_) {
     if (!awakened_) {

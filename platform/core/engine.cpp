@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/copier.h"
+#include "platform/core/project_reader.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/scene_path.h"
 
@@ -18,7 +18,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), log_(c
 
 Engine::~Engine() {
   // Sequences hold pointers into behaviours: end them before the objects go.
-  sequences_.clear();
+  scheduler_.clear();
   roots_.clear();
   templates_.clear();
 }
@@ -31,44 +31,10 @@ int Engine::layerIndex(std::string_view name) const {
 
 // ---- project and scenes ---------------------------------------------------
 
-namespace {
-
-std::string readJsonFile(const std::string& path, nlohmann::json& out) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
-  out = nlohmann::json::parse(in, nullptr, false);
-  if (out.is_discarded()) return path + ": not valid JSON";
-  return {};
-}
-
-}  // namespace
-
 std::string Engine::readProject() {
   std::string dir = settings_.scenesDir;
-  std::string projectFile = dir + "/project.json";
+  if (auto err = readProjectFiles(dir, project_, layers_, buildOrder_); !err.empty()) return err;
   std::error_code ec;
-  if (fs::exists(projectFile, ec)) {
-    if (auto err = readJsonFile(projectFile, project_); !err.empty()) return err;
-    if (project_.contains("layers")) {
-      const auto& layers = project_["layers"];
-      if (!layers.is_array() || layers.empty()) return projectFile + ": \"layers\" must be a list of names";
-      layers_.clear();
-      for (auto& l : layers) {
-        if (!l.is_string()) return projectFile + ": \"layers\" must be a list of names";
-        layers_.push_back(l.get<std::string>());
-      }
-    }
-  }
-  std::string buildFile = dir + "/build.json";
-  nlohmann::json build;
-  if (auto err = readJsonFile(buildFile, build); !err.empty()) return err;
-  if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
-    return buildFile + ": expected {\"scenes\": [names...]}";
-  buildOrder_.clear();
-  for (auto& s : build["scenes"]) {
-    if (!s.is_string()) return buildFile + ": scene names must be texts";
-    buildOrder_.push_back(s.get<std::string>());
-  }
   std::string resources = dir + "/resources.json";
   if (fs::exists(resources, ec)) {
     std::vector<std::unique_ptr<Object>> templates;
@@ -148,6 +114,7 @@ void Engine::installScene(std::vector<std::unique_ptr<Object>> roots, SceneData 
   clock_.setTimeScale(1);  // a pause belongs to the scene that paused
   log_.record("scene-start", {{"scene", sceneName_}, {"index", sceneIndex_}});
 
+  treeChanged();
   std::vector<Object*> fresh;
   for (auto& r : roots) {
     r->inScene_ = true;
@@ -201,6 +168,7 @@ Object* Engine::copy(const Object& original, Object* parent) {
     roots_.push_back(std::move(clone));
   }
   ref.forgetActive();
+  treeChanged();
   awakeTree(ref);
   return &ref;
 }
@@ -290,14 +258,8 @@ void Engine::destroyNow(Object& object) {
 
 void Engine::componentGone(Component& c) {
   c.markDead();
-  if (!c.isBehaviour()) return;
-  for (auto& e : sequences_)
-    if (e->owner == &c && !e->dead) {
-      e->dead = true;
-      if (e.get() != running_) e->sequence.reset();
-    }
-  for (auto& d : delayed_)
-    if (d.owner == &c) d.dead = true;
+  componentsChanged(c);
+  if (c.isBehaviour()) scheduler_.forget(c);
 }
 
 void Engine::collectGarbage() {
@@ -354,115 +316,26 @@ View Engine::view() const {
 
 // ---- sequences and delayed calls -------------------------------------------
 
-void Engine::schedule(SequenceEntry& e) {
-  e.afterFrame = clock_.frame();
-  switch (e.wait.kind) {
-    case WaitRequest::Kind::GameTime:
-      e.until = clock_.time() + e.wait.amount;
-      break;
-    case WaitRequest::Kind::RealTime:
-      e.until = clock_.realTime() + e.wait.amount;
-      break;
-    case WaitRequest::Kind::Frames:
-      e.until = static_cast<double>(clock_.frame()) + e.wait.amount;
-      break;
-    case WaitRequest::Kind::None:
-      e.until = 0;
-      break;
-  }
-}
-
 void Engine::startSequence(Behaviour& owner, Sequence sequence, std::string name) {
-  if (sequence.done()) return;  // ran to its end without waiting
-  auto e = std::make_unique<SequenceEntry>(SequenceEntry{&owner, std::move(name), std::move(sequence), {}});
-  e->wait = e->sequence.takeRequest();
-  schedule(*e);
-  if (!owner.alive()) return;  // its behaviour went away while it ran
-  sequences_.push_back(std::move(e));
+  scheduler_.startSequence(owner, std::move(sequence), std::move(name));
 }
 
 void Engine::stopSequences(const Behaviour& owner, std::optional<std::string_view> name) {
-  for (auto& e : sequences_)
-    if (e->owner == &owner && !e->dead && (!name || e->name == *name)) {
-      e->dead = true;
-      if (e.get() != running_) e->sequence.reset();
-    }
+  scheduler_.stopSequences(owner, name);
 }
 
-std::size_t Engine::runningSequences() const {
-  return static_cast<std::size_t>(
-      std::count_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e->dead; }));
-}
-
-void Engine::runSequences() {
-  std::size_t count = sequences_.size();  // ones started below wait for the next frame
-  for (std::size_t i = 0; i < count; ++i) {
-    SequenceEntry& e = *sequences_[i];
-    if (e.dead) continue;
-    // Every wait lasts at least until the next frame, waitFrames(0) included.
-    bool due = clock_.frame() > e.afterFrame;
-    switch (e.wait.kind) {
-      case WaitRequest::Kind::GameTime:
-        due = due && clock_.time() >= e.until - kTimeEpsilon;
-        break;
-      case WaitRequest::Kind::RealTime:
-        due = due && clock_.realTime() >= e.until - kTimeEpsilon;
-        break;
-      case WaitRequest::Kind::Frames:
-        due = due && static_cast<double>(clock_.frame()) >= e.until;
-        break;
-      case WaitRequest::Kind::None:
-        break;
-    }
-    if (!due) continue;
-    dispatch([&] {
-      running_ = &e;
-      e.sequence.resume();
-      running_ = nullptr;
-    });
-    SequenceEntry& after = *sequences_[i];  // the list may have grown meanwhile
-    if (after.dead || after.sequence.done()) {
-      after.dead = true;
-      after.sequence.reset();
-    } else {
-      after.wait = after.sequence.takeRequest();
-      schedule(after);
-    }
-  }
-  std::erase_if(sequences_, [](auto& e) { return e->dead; });
-}
+std::size_t Engine::runningSequences() const { return scheduler_.runningSequences(); }
 
 void Engine::invokeLater(Behaviour& owner, std::string operation, double seconds) {
-  if (!owner.type().operation(operation)) {
-    log_.warning("no operation \"" + operation + "\" on " + owner.type().name + " of \"" +
-                 owner.object().name() + "\" to invoke later");
-    return;
-  }
-  delayed_.push_back({&owner, std::move(operation), clock_.time() + seconds, clock_.frame()});
+  scheduler_.invokeLater(owner, std::move(operation), seconds);
 }
 
 void Engine::cancelInvoke(const Behaviour& owner, std::string_view operation) {
-  for (auto& d : delayed_)
-    if (d.owner == &owner && d.operation == operation) d.dead = true;
+  scheduler_.cancelInvoke(owner, operation);
 }
 
 bool Engine::isInvoking(const Behaviour& owner, std::string_view operation) const {
-  return std::any_of(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) {
-    return !d.dead && d.owner == &owner && d.operation == operation;
-  });
-}
-
-void Engine::runDelayedCalls() {
-  std::size_t count = delayed_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (delayed_[i].dead) continue;
-    if (clock_.frame() <= delayed_[i].afterFrame || clock_.time() < delayed_[i].due - kTimeEpsilon) continue;
-    DelayedCall call = delayed_[i];
-    delayed_[i].dead = true;
-    if (const auto* op = call.owner->type().operation(call.operation))
-      dispatch([&] { (*op)(*call.owner, std::nullopt); });
-  }
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.dead; });
+  return scheduler_.isInvoking(owner, operation);
 }
 
 // ---- the frame ------------------------------------------------------------
@@ -484,8 +357,44 @@ void Engine::collectActive(std::vector<Component*>& out) const {
     if (roots_[i]->inScene_) collectEnabled(*roots_[i], out);
 }
 
+void Engine::collectFrameCalls(std::vector<Component*>& out) {
+  if (settings_.walkTreeEachStage) return collectActive(out);
+  if (frameListStale_) {
+    frameListStale_ = false;
+    collectActive(frameList_);
+    std::erase_if(frameList_, [](const Component* c) { return !c->type().frameCalls; });
+  }
+  out.assign(frameList_.begin(), frameList_.end());  // handlers below may change the list
+}
+
+void Engine::frameListChanged(const Component& c) {
+  if (!c.typeInfo() || c.typeInfo()->frameCalls) frameListStale_ = true;
+}
+
+void Engine::componentsChanged(const Component& c) {
+  frameListChanged(c);
+  if (!c.typeInfo() || c.typeInfo()->listed) listedStale_ = true;
+}
+
+void Engine::treeChanged() {
+  frameListStale_ = true;
+  listedStale_ = true;
+}
+
+const std::vector<Component*>& Engine::listed(const TypeInfo& type) const {
+  if (listedStale_) {
+    listedStale_ = false;
+    for (auto& [t, list] : listed_) list.clear();
+    forEachObject([&](Object& o) {
+      for (auto& c : o.components())
+        if (c->alive() && c->typeInfo() && c->typeInfo()->listed) listed_[c->typeInfo()].push_back(c.get());
+    });
+  }
+  return listed_[&type];
+}
+
 void Engine::callStartsAndUpdates() {
-  collectActive(scratch_);
+  collectFrameCalls(scratch_);
   for (Component* c : scratch_) {
     if (c->started_ || !c->alive() || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
@@ -496,7 +405,7 @@ void Engine::callStartsAndUpdates() {
 }
 
 void Engine::callLateUpdates() {
-  collectActive(scratch_);
+  collectFrameCalls(scratch_);
   for (Component* c : scratch_)
     if (c->started_ && c->alive() && c->isActiveAndEnabled()) dispatch([c] { c->lateUpdate(); });
 }
@@ -515,8 +424,8 @@ void Engine::runFrame() {
   input_.beginFrame();
   for (auto& s : systems_) dispatch([&] { s->input(); });
   callStartsAndUpdates();
-  runSequences();
-  runDelayedCalls();
+  scheduler_.runSequences();
+  scheduler_.runDelayedCalls();
   for (auto& s : systems_) dispatch([&] { s->animate(); });
   for (auto& s : systems_) dispatch([&] { s->physics(); });
   callLateUpdates();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_data.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/sequence.h"
 #include "platform/core/system.h"
 
@@ -43,6 +45,9 @@ struct EngineSettings {
   std::string scenesDir = "scenes";  // build.json, scene files, resources.json, art
   double fixedDelta = 1.0 / 60.0;    // headless frame time, game and real
   unsigned seed = 0;
+  // Each call stage walks the whole tree for its components, as the engine
+  // did before it kept the frame list: benchmarks measure the two side by side.
+  bool walkTreeEachStage = false;
 };
 
 class Engine {
@@ -83,7 +88,8 @@ class Engine {
   // says the scene is there.
   void setSceneReady(std::function<bool(const std::string& scene)> ready) { sceneReady_ = std::move(ready); }
   const std::string& sceneName() const { return sceneName_; }
-  std::uint64_t sceneLoads() const { return sceneLoads_; }  // scenes started so far
+  std::uint64_t sceneLoads() const { return sceneLoads_; }            // scenes started so far
+  bool sceneLoadPending() const { return pendingLoad_.has_value(); }  // asked for, not yet installed
   int sceneIndex() const { return sceneIndex_; }
   const SceneData& sceneData() const { return sceneData_; }
   int buildIndexOf(std::string_view name) const;  // -1 when not in the build order
@@ -106,6 +112,11 @@ class Engine {
   // Every live object, depth first in scene order.
   template <class F>
   void forEachObject(F&& fn) const;
+
+  // The live components of a listed type (TypeInfo::listed), active or not,
+  // in scene order, found without walking the tree. The list holds until
+  // the next call.
+  const std::vector<Component*>& listed(const TypeInfo& type) const;
 
   // The main camera: the first Camera of the scene, or a default view.
   View view() const;
@@ -144,22 +155,7 @@ class Engine {
 
  private:
   friend class Object;
-  struct SequenceEntry {
-    Behaviour* owner;
-    std::string name;
-    Sequence sequence;
-    WaitRequest wait;
-    double until = 0;
-    std::int64_t afterFrame = 0;
-    bool dead = false;
-  };
-  struct DelayedCall {
-    Behaviour* owner;
-    std::string operation;
-    double due;
-    std::int64_t afterFrame;
-    bool dead = false;
-  };
+  friend class Component;
   using SceneRequest = std::variant<std::string, int>;
 
   void runFrame();
@@ -169,16 +165,23 @@ class Engine {
   void collectGarbage();
   void applySceneLoad();
   void callStartsAndUpdates();
-  void runSequences();
-  void runDelayedCalls();
   void callLateUpdates();
-  void schedule(SequenceEntry& e);
   void collectActive(std::vector<Component*>& out) const;
+  // The frame list: what the call stages visit (enabled components of
+  // active objects whose type has frame calls, in scene order). It is
+  // collected again, in one walk, only after a change that may alter it.
+  void collectFrameCalls(std::vector<Component*>& out);
+  void frameListChanged(const Component& c);   // c was enabled, disabled, activated or deactivated
+  void componentsChanged(const Component& c);  // c was added or is going
+  void treeChanged();                          // objects moved, were copied in, or a scene arrived
   void awakeTree(Object& root);
   void installScene(std::vector<std::unique_ptr<Object>> roots, SceneData data, int index);
   std::vector<Component*> scratch_;
+  std::vector<Component*> frameList_;
+  bool frameListStale_ = true;
+  mutable std::map<const TypeInfo*, std::vector<Component*>> listed_;
+  mutable bool listedStale_ = true;
   mutable Ref<Camera> mainCamera_;  // found once, looked up again when it goes
-  SequenceEntry* running_ = nullptr;
 
   EngineSettings settings_;
   Registry registry_;
@@ -213,8 +216,7 @@ class Engine {
   std::vector<std::unique_ptr<Component>> deadComponents_;
   int dispatchDepth_ = 0;
 
-  std::vector<std::unique_ptr<SequenceEntry>> sequences_;
-  std::vector<DelayedCall> delayed_;
+  Scheduler scheduler_{*this};
   bool quitRequested_ = false;
   bool quitDone_ = false;
 };

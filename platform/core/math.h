@@ -59,6 +59,7 @@ struct Affine {
   Affine inverse() const;  // identity-like fallback when singular
 };
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDegToRad = kPi / 180.f;
 
 }  // namespace engine

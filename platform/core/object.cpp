@@ -43,6 +43,7 @@ void Object::activate(bool becameActive) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i].get();
     if (!c->alive()) continue;
+    engine_->frameListChanged(*c);
     if (becameActive) {
       if (!c->awakened_) {
         c->awakened_ = true;
@@ -102,6 +103,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   auto& to = parent ? parent->children_ : engine_->roots_;
   to.push_back(std::move(self));
   forgetActive();
+  engine_->treeChanged();  // its components now come later in scene order
 
   if (keepWorldPose) {
     setPosition(worldPos);
@@ -147,6 +149,7 @@ Component* Object::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  engine_->componentsChanged(*raw);
   if (activeInHierarchy()) {
     engine_->dispatch([&] {
       raw->awakened_ = true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, Operation, std::less<>> operations;
   std::map<std::string, SequenceStart, std::less<>> sequences;
+  // Whether the type has start, update or late-update work: the frame's
+  // call stages visit only the components of such types.
+  bool frameCalls = true;
+  // Whether the engine keeps the live ones in a list (Engine::listed).
+  bool listed = false;
   // Whether this type is a given C++ type, by the key of that type (see
   // component_cast.h): 1, 0, or kUnknown until first asked.
   mutable std::vector<signed char> isA;
@@ -38,6 +44,15 @@ struct TypeInfo {
     return it == operations.end() ? nullptr : &it->second;
   }
 };
+
+// Whether T, or a class between it and Component, overrides start, update
+// or lateUpdate: where none does, &T::update names Component's own.
+template <class T>
+constexpr bool hasFrameCalls() {
+  using Hook = void (Component::*)();
+  return !std::is_same_v<decltype(&T::start), Hook> || !std::is_same_v<decltype(&T::update), Hook> ||
+         !std::is_same_v<decltype(&T::lateUpdate), Hook>;
+}
 
 // Lists a type's operations and sequences:
 //   static void describe(engine::TypeBuilder<MainMenu>& t) {
@@ -80,6 +95,7 @@ class Registry {
     info->name = name;
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->behaviour = std::is_base_of_v<Behaviour, T>;
+    info->frameCalls = hasFrameCalls<T>();
     if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> builder(*info);
       T::describe(builder);

@@ -8,7 +8,6 @@
 #include "platform/media/line_renderer.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/media/particles.h"
-#include "platform/platform.h"
 
 namespace engine {
 

@@ -5,7 +5,6 @@ namespace engine {
 
 class Engine;
 class Driver;
-struct PlatformOptions;
 
 void installMedia(Engine& engine);
 void installMediaCommands(Driver& driver);

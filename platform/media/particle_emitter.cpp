@@ -63,7 +63,8 @@ void ParticleEmitter::spawn(int n) {
     float angle = (direction + turn + (unit() - 0.5f) * spread) * kDegToRad;
     float v = speed * (1 - speedRandom * unit());
     p.velocity = {std::cos(angle) * v, std::sin(angle) * v, 0};
-    float at = unit() * 2 * 3.14159265f, r = radius * std::sqrt(unit());
+    float at = unit() * 2 * kPi;
+    float r = radius * std::sqrt(unit());
     p.position = origin + Vec3{std::cos(at) * r, std::sin(at) * r, 0};
     p.lifetime = lifetime;
     p.color = startColor;

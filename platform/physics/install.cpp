@@ -9,7 +9,6 @@
 #include "platform/physics/physics_3d.h"
 #include "platform/physics/pointer_events.h"
 #include "platform/physics/rigid_body_2d.h"
-#include "platform/platform.h"
 
 namespace engine {
 

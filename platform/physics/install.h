@@ -5,7 +5,6 @@ namespace engine {
 
 class Engine;
 class Driver;
-struct PlatformOptions;
 
 void installPhysics(Engine& engine);
 void installPhysicsCommands(Driver& driver);

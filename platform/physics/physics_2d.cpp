@@ -22,7 +22,6 @@ namespace {
 
 // Below this half-extent or radius a shape counts as scaled to nothing.
 constexpr float kSmallest = 1e-4f;
-constexpr float kPi = 3.14159265358979323846f;
 
 Quat turnZ(float radians) { return {0, 0, std::sin(radians / 2), std::cos(radians / 2)}; }
 

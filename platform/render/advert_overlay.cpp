@@ -99,7 +99,7 @@ void AdvertOverlay::draw(SDL_Renderer* r, const Letterbox& box, TextCache& text)
     paint.label("Cook every dish in the book!", 56, kDarkText, {360, 560, 1200, 100});
     char left[32];
     std::snprintf(left, sizeof left, "%.0f",
-                  std::ceil(std::max(0.0, a->interstitialUntil() - engine_.clock().time())));
+                  std::ceil(std::max(0.0, a->interstitialUntil() - engine_.clock().realTime())));
     paint.label(left, 40, kDarkText, {360, 780, 1200, 60});
     paint.button(closeButton(), kSkipColour, "X");
   } else if (rewardedShown()) {

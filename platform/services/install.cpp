@@ -4,13 +4,12 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "platform/services/services.h"
 
 namespace engine {
 
-void installServices(Engine& engine, const PlatformOptions& options) {
-  std::string name = options.rewardedOutcome ? options.rewardedOutcome : "granted";
+void installServices(Engine& engine, const char* rewardedOutcome) {
+  std::string name = rewardedOutcome ? rewardedOutcome : "granted";
   std::optional<RewardedOutcome> outcome = rewardedOutcomeNamed(name);
   if (!outcome)
     engine.log().warning("unknown rewarded outcome \"" + name +

@@ -5,9 +5,9 @@ namespace engine {
 
 class Engine;
 class Driver;
-struct PlatformOptions;
 
-void installServices(Engine& engine, const PlatformOptions& options);
+// rewardedOutcome: how headless runs answer rewarded adverts ("granted", ...).
+void installServices(Engine& engine, const char* rewardedOutcome);
 void installServicesCommands(Driver& driver);
 
 }  // namespace engine

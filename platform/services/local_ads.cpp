@@ -32,12 +32,13 @@ void LocalAds::hideBanner() { banner_ = false; }
 
 void LocalAds::showInterstitial(const std::string& placement) {
   interstitial_ = true;
-  interstitialUntil_ = engine_.clock().time() + kInterstitialSeconds;
+  // Real time: it stays up its full length however the game's time runs.
+  interstitialUntil_ = engine_.clock().realTime() + kInterstitialSeconds;
   interstitialPlacement_ = placement;
 }
 
 bool LocalAds::interstitialShowing() const {
-  return interstitial_ && engine_.clock().time() < interstitialUntil_ - kTimeEpsilon;
+  return interstitial_ && engine_.clock().realTime() < interstitialUntil_ - kTimeEpsilon;
 }
 
 void LocalAds::showRewarded(Granted onGranted, Answer onDeclined, Answer onUnavailable,

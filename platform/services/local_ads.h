@@ -23,7 +23,7 @@ const char* nameOf(RewardedOutcome outcome);
 class LocalAds : public AdService {
  public:
   static constexpr double kRewardedDelay = 0.5;      // game seconds until a rewarded video answers
-  static constexpr double kInterstitialSeconds = 3;  // game seconds an interstitial stays up
+  static constexpr double kInterstitialSeconds = 3;  // real seconds an interstitial stays up
   static constexpr const char* kRewardKind = "reward";
   static constexpr int kRewardValue = 1;
 
@@ -52,7 +52,7 @@ class LocalAds : public AdService {
   bool bannerShown() const { return banner_; }
   bool bannerAtTop() const { return bannerTop_; }
   bool interstitialShowing() const;
-  double interstitialUntil() const { return interstitialUntil_; }  // game time
+  double interstitialUntil() const { return interstitialUntil_; }  // real time
   const std::string& interstitialPlacement() const { return interstitialPlacement_; }
   bool rewardedShowing() const { return !pending_.empty(); }
   std::size_t rewardedPending() const { return pending_.size(); }

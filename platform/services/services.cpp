@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/utf8.h"
 #include "platform/services/address_check.h"
+#include "platform/services/interstitial_pace.h"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ std::string printable(std::string_view text) {
 // Stands in front of whichever service is in use and writes each request to the trace.
 class Services::Recorder : public AdService {
  public:
-  Recorder(Engine& engine, AdService* target) : engine_(engine), target_(target) {}
+  Recorder(Engine& engine, AdService* target, AdvertCaps caps)
+      : engine_(engine), target_(target), pace_(caps) {}
   void retarget(AdService* target) { target_ = target; }
 
   using AdService::showRewarded;
@@ -43,9 +45,12 @@ class Services::Recorder : public AdService {
     engine_.log().record("ad-hide", {{"kind", "banner"}});
     target_->hideBanner();
   }
+  // One the pace holds back is answered as an advert that did not show:
+  // the service never hears of it and the game goes on.
   void showInterstitial(const std::string& placement) override {
-    engine_.log().record("ad", {{"kind", "interstitial"}, {"placement", placement}});
-    target_->showInterstitial(placement);
+    bool shown = pace_.allow(engine_.clock().realTime());
+    engine_.log().record("ad", {{"kind", "interstitial"}, {"placement", placement}, {"shown", shown}});
+    if (shown) target_->showInterstitial(placement);
   }
   void showRewarded(Granted onGranted, Answer onDeclined, Answer onUnavailable,
                     const std::string& placement) override {
@@ -74,13 +79,14 @@ class Services::Recorder : public AdService {
  private:
   Engine& engine_;
   AdService* target_;
+  InterstitialPace pace_;
 };
 
 Services::Services(Engine& engine, RewardedOutcome rewardedOutcome)
     : engine_(engine),
       settings_(readAppSettings(engine.settings().scenesDir + "/settings.json", engine.log())),
       local_(std::make_unique<LocalAds>(engine, rewardedOutcome)),
-      recorder_(std::make_unique<Recorder>(engine, local_.get())) {}
+      recorder_(std::make_unique<Recorder>(engine, local_.get(), settings_.adverts)) {}
 
 Services::~Services() = default;
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "platform/sprites/sprite_animator.h"
 #include "platform/sprites/sprite_mask.h"
 #include "platform/sprites/sprite_renderer.h"

@@ -5,7 +5,6 @@ namespace engine {
 
 class Engine;
 class Driver;
-struct PlatformOptions;
 
 void installSprites(Engine& engine);
 void installSpritesCommands(Driver& driver);

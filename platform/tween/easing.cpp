@@ -3,12 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/math.h"
+
 namespace engine {
 
 namespace {
 
 constexpr float kBack = 1.70158f;  // Penner's overshoot for the back curves
-constexpr float kPi = 3.14159265358979f;
 
 float outBounce(float t) {
   auto arc = [](float u, float top) { return 7.5625f * u * u + top; };

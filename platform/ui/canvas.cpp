@@ -28,9 +28,19 @@ Canvas* canvasOf(const Object& o) {
   return nullptr;
 }
 
+std::vector<Component*> activeCanvases(const Engine& engine) {
+  std::vector<Component*> out;
+  const TypeInfo* type = engine.registry().info<Canvas>();
+  if (!type) return out;
+  for (Component* c : engine.listed(*type))
+    if (c->object().activeInHierarchy()) out.push_back(c);
+  return out;
+}
+
 std::vector<UiElement> uiElements(const Engine& engine) {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine.findComponents<Canvas>()) {
+  for (Component* listed : activeCanvases(engine)) {
+    auto* c = static_cast<Canvas*>(listed);
     const Object* above = c->object().parent();
     // A canvas inside another one is walked as part of the outer one.
     if (c->enabled() && !(above && canvasOf(*above))) canvases.push_back(c);

@@ -32,6 +32,9 @@ class Canvas : public Component {
 // The canvas an object belongs to: the nearest one at or above it, or null.
 Canvas* canvasOf(const Object& o);
 
+// The canvases of active objects, in scene order.
+std::vector<Component*> activeCanvases(const Engine& engine);
+
 // One UI element as it is drawn: its rect and the part of the screen it may
 // draw in and take presses in (the viewports of the scroll views above it).
 struct UiElement {

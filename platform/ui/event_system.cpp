@@ -12,6 +12,7 @@
 #include "platform/ui/layout_inputs.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/touch_size.h"
 
 namespace engine {
 
@@ -28,9 +29,13 @@ ScrollView* scrollAround(const Object& o) {
 EventSystem::Hit EventSystem::hitAt(Vec2 screen) const {
   std::vector<UiElement> elements = uiElements(engine_);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->rect.contains(screen) || !it->clip.contains(screen)) continue;
     Object& o = *it->object;
-    if (Button* b = o.get<Button>(); b && b->isActiveAndEnabled()) return {&o, b, nullptr, nullptr};
+    Button* b = o.get<Button>();
+    bool isButton = b && b->isActiveAndEnabled();
+    // A button smaller than a fingertip takes presses over a fingertip's size.
+    Rect area = isButton ? grownToTouchSize(it->rect) : it->rect;
+    if (!area.contains(screen) || !it->clip.contains(screen)) continue;
+    if (isButton) return {&o, b, nullptr, nullptr};
     if (Slider* s = o.get<Slider>(); s && s->isActiveAndEnabled()) return {&o, nullptr, s, nullptr};
     if (ScrollView* s = o.get<ScrollView>(); s && s->isActiveAndEnabled() && (s->horizontal || s->vertical))
       return {&o, nullptr, nullptr, s};
@@ -69,9 +74,15 @@ void EventSystem::layout() {
   // (often most of it) is not walked every frame.
   View view = engine_.view();
   for (LaidOut& l : laidOut_) l.seen = false;
-  for (std::size_t i = 0; i < engine_.roots().size(); ++i) {
-    Object& root = *engine_.roots()[i];
-    if (!root.alive() || !root.activeInHierarchy() || !root.get<Canvas>()) continue;
+  const TypeInfo* canvasType = engine_.registry().info<Canvas>();
+  static const std::vector<Component*> none;
+  const std::vector<Component*>& canvases = canvasType ? engine_.listed(*canvasType) : none;
+  const Object* last = nullptr;
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    Object& root = canvases[i]->object();
+    // Each root with a canvas once, in scene order.
+    if (root.parent() || &root == last || !root.alive() || !root.activeInHierarchy()) continue;
+    last = &root;
     if (LaidOut* mark = needsLayout(root, view)) {
       layoutTree(root, view);
       // What it reads now, the parts it moved included, is the new mark.

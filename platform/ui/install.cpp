@@ -2,7 +2,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -17,7 +16,7 @@ using nlohmann::json;
 
 void installUi(Engine& engine) {
   Registry& r = engine.registry();
-  r.add<Canvas>("Canvas");
+  r.add<Canvas>("Canvas").listed = true;  // the UI is found from its canvases each frame
   r.add<UiRect>("UiRect");
   r.add<Button>("Button");
   r.add<ScrollView>("ScrollView");

@@ -5,7 +5,6 @@ namespace engine {
 
 class Engine;
 class Driver;
-struct PlatformOptions;
 
 void installUi(Engine& engine);
 void installUiCommands(Driver& driver);

@@ -98,6 +98,7 @@ class Board : public cooking_test::Played {
 TEST_F(Board, OneStrokeFromTheCutToTheKnifeBackAtRest) {
   openBoard("Aloo");
   engine::Vec3 slice = position("potato5");
+  engine::Vec3 inTheBowl = position("potato_piece5");
   std::int64_t f = cut("potato5");
   ASSERT_GT(f, 0);
   auto at = [&](int frames) { stepTo(f + frames); };
@@ -128,9 +129,15 @@ TEST_F(Board, OneStrokeFromTheCutToTheKnifeBackAtRest) {
   at(47);
   EXPECT_FALSE(on("potato_piece5", "SpriteRenderer"));
   EXPECT_FALSE(on("potato4", "BoxCollider"));
-  at(48);  // 0.8 s: the piece in the bowl, the next slice armed, the knife on its way back
+  at(48);  // 0.8 s: the piece falls from the slice, the next slice armed, the knife on its way back
   EXPECT_TRUE(on("potato_piece5", "SpriteRenderer"));
   EXPECT_TRUE(on("potato4", "BoxCollider"));
+  EXPECT_NEAR(position("potato_piece5").x, slice.x, 0.05f);
+  EXPECT_NEAR(position("potato_piece5").y, slice.y, 0.05f);
+  at(48 + 14);
+  EXPECT_LT(position("potato_piece5").y, slice.y - 0.2f) << "on its way down";
+  EXPECT_GT(position("potato_piece5").y, inTheBowl.y + 0.2f);
+
   at(65);
   EXPECT_EQ(drags(), 0);
   at(66);  // 1.1 s: draggable again, one step higher
@@ -138,6 +145,8 @@ TEST_F(Board, OneStrokeFromTheCutToTheKnifeBackAtRest) {
   EXPECT_EQ(knifeOrder(), order + 1);
   at(72);  // 1.2 s: at rest
   EXPECT_TRUE(cooking_test::near(vec(object("knif")["localPosition"]), kKnifeRest));
+  at(48 + 27);  // the piece 0.45 s after it began to fall: in the bowl
+  EXPECT_TRUE(cooking_test::near(position("potato_piece5"), inTheBowl));
   EXPECT_EQ(object("knif")["rotation"], json({0.0, 0.0, 0.0}));
   EXPECT_TRUE(events("warning").empty());
 }
@@ -378,13 +387,30 @@ TEST_P(Variant, CutsEveryVegetableLinesUpTheBowlsAndGoesOnToMixing) {
   EXPECT_FLOAT_EQ(position("bowl_kira").x, 0.15f);
   EXPECT_FLOAT_EQ(position("bowl_potato").x, aloo ? 2.11f : 14.f);
   EXPECT_FLOAT_EQ(position("knif").x, 10);
-  EXPECT_FLOAT_EQ(position("board").x, 10);
+  EXPECT_FLOAT_EQ(position("board").x, 14);
+  // Both have left the screen whole (its right edge is at x = 8.9).
+  EXPECT_GT(component("board", "SpriteRenderer")["boundsMin"][0].get<float>(), 8.9f);
+  EXPECT_GT(component("knif", "SpriteRenderer")["boundsMin"][0].get<float>(), 8.9f);
+  // Every piece cut lies in its bowl.
+  for (const Stroke& st : kStrokes) {
+    if (st.n <= 4 && !aloo) continue;
+    engine::Vec3 piece = position(pieceName(st, st.piece));
+    engine::Vec3 bowl = position(std::string("bowl_") + st.vegetable);
+    EXPECT_LT(std::abs(piece.x - bowl.x), 0.8f) << pieceName(st, st.piece);
+    EXPECT_LT(std::abs(piece.y - bowl.y), 0.6f) << pieceName(st, st.piece);
+  }
   std::set<std::string> groups;
   for (auto& g : events("group")) groups.insert(g.fields["id"]);
   EXPECT_EQ(groups, (std::set<std::string>{aloo ? "2" : "3", "3", "4", "5", "30"}));
 
-  // On to mixing: "next" comes in and is pressed.
+  // On to mixing: "next" comes in, clear of the chef, and is pressed.
   run(1.5);
+  json chef = component("Chef", "SpriteRenderer"), next = component("next", "ToolkitSprite");
+  const bool apart = chef["boundsMax"][0].get<float>() < next["boundsMin"][0].get<float>() ||
+                     next["boundsMax"][0].get<float>() < chef["boundsMin"][0].get<float>() ||
+                     chef["boundsMax"][1].get<float>() < next["boundsMin"][1].get<float>() ||
+                     next["boundsMax"][1].get<float>() < chef["boundsMin"][1].get<float>();
+  EXPECT_TRUE(apart) << "the chef covers next: " << chef.dump() << " " << next.dump();
   click("next");
   send({{"cmd", "until"}, {"scene", "Loading_br"}, {"timeout", 1}});
   EXPECT_EQ(state()["Scene_name"], "Mixing");

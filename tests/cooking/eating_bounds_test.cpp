@@ -50,7 +50,6 @@ class Reach : public ::testing::Test {
 }  // namespace
 
 TEST_F(Reach, BitesCountStrictlyInsideFourUnitsAndMasksStrictlyInsideTwo) {
-  game::GameManager1::Instance().b_isRateCall = true;
   struct Case {
     float x, y;
     bool bite, mask;
@@ -72,9 +71,11 @@ TEST_F(Reach, BitesCountStrictlyInsideFourUnitsAndMasksStrictlyInsideTwo) {
   EXPECT_EQ(cooking_test::logCount(*e_, "In To The Rect Start"), masks);
 }
 
-TEST_F(Reach, AShutGateWritesNothingAndPlacesNoMask) {
+TEST_F(Reach, AShutGateWithNoCallOutOnScreenStillMasks) {
+  // The gate is shut from the start of a run; only a call-out on screen holds masks back.
+  ASSERT_FALSE(game::GameManager1::Instance().b_isRateCall);
   tap(1, 1);
   EXPECT_EQ(cooking_test::logCount(*e_, "eating "), 1);
-  EXPECT_EQ(cooking_test::logCount(*e_, "Rect Start"), 0);
-  EXPECT_EQ(e_->findAll("DepthMask").size(), 1u);
+  EXPECT_EQ(cooking_test::logCount(*e_, "Rect Start"), 1);
+  EXPECT_EQ(e_->findAll("DepthMask").size(), 2u);
 }

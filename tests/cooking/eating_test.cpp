@@ -1,10 +1,12 @@
 // "Eating" played through the driver: bites and their marks, bite masks
-// behind the rating gate, drinking by holding the juice (mouse and touch),
-// the rating call-out across runs, the cursor, and the scene with nothing
-// carried in.
+// held back only under the rating call-out, the first meal eaten to an empty
+// plate, the dish's reach, dipping into the sauce, drinking by holding the
+// juice (mouse and touch), a restart that serves the meal afresh, the rating
+// call-out across runs, the cursor, and the scene with nothing carried in.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -37,10 +39,20 @@ class Eating : public table_test::TablePlay {
   bool cursorShown() { return send({{"cmd", "cursor"}})["visible"].get<bool>(); }
 };
 
-// Points on the dish, clear of the bowl and the glass.
+// Points on the dish (its picture is 3.7 by 2.87 units at the origin), clear
+// of the bowl and the glass.
 const engine::Vec2 kOnTheDish[] = {{-1.5f, 1.2f},  {-0.9f, 0.3f}, {0, 1.1f},    {0.6f, -0.4f},  {1.3f, 1.4f},
                                    {-1.2f, -0.8f}, {0.2f, 0.1f},  {1.7f, 0.6f}, {-0.3f, -1.2f}, {0.9f, 0.9f},
-                                   {-1.8f, 0.2f},  {0.4f, 1.7f},  {-0.6f, 0.7f}};
+                                   {-1.8f, 0.2f},  {0.4f, -0.9f}, {-0.6f, 0.7f}};
+constexpr float kDishHalfWidth = 1.85f, kDishHalfHeight = 1.435f;
+
+// Twelve bites spread over the dish as a player eats it: four columns, three rows.
+std::vector<engine::Vec2> spreadBites() {
+  std::vector<engine::Vec2> at;
+  for (float y : {0.957f, 0.f, -0.957f})
+    for (float x : {-1.3875f, -0.4625f, 0.4625f, 1.3875f}) at.push_back({x, y});
+  return at;
+}
 
 }  // namespace
 
@@ -51,18 +63,17 @@ TEST_F(Eating, TheTwelfthBiteStartsGroupOneAndEveryBiteMarksAndSounds) {
     tap(kOnTheDish[i].x, kOnTheDish[i].y);
     EXPECT_EQ(count("log", "text", "eating "), i + 1);
     EXPECT_EQ(count("group", "id", "1"), i + 1 >= 12 ? 1 : 0) << "after bite " << i + 1;
+    std::vector<engine::Vec3> at = marks();
+    ASSERT_EQ(at.size(), static_cast<std::size_t>(i) + 1);
+    if (i + 1 >= 12) continue;  // group "1" gathers the marks up from then on
+    EXPECT_NEAR(at.back().x, kOnTheDish[i].x, 1e-3) << i;
+    EXPECT_NEAR(at.back().y, kOnTheDish[i].y, 1e-3) << i;
   }
   EXPECT_EQ(count("sound", "object", "eat"), 13);
   EXPECT_EQ(count("sound", "object", "tasty (1)"), 13);
-  std::vector<engine::Vec3> at = marks();
-  ASSERT_EQ(at.size(), 13u);
-  for (int i = 0; i < 13; ++i) {
-    EXPECT_NEAR(at[i].x, kOnTheDish[i].x, 1e-3) << i;
-    EXPECT_NEAR(at[i].y, kOnTheDish[i].y, 1e-3) << i;
-  }
-  EXPECT_EQ(masks(), 0) << "the rating gate is shut: no masks";
-  EXPECT_EQ(count("log", "text", "Rect Start"), 0);
-  // The dish stays where it is and still takes bites.
+  EXPECT_FALSE(GameManager1::Instance().b_isRateCall) << "the gate is shut from the start";
+  EXPECT_EQ(masks(), 13) << "but no call-out is on screen: every bite is masked";
+  EXPECT_EQ(count("log", "text", "Rect Start"), 13);
   EXPECT_EQ(object("biryani").position(), (engine::Vec3{0, 0, 0}));
   EXPECT_TRUE(events("warning").empty());
 }
@@ -82,17 +93,75 @@ TEST_F(Eating, TheDishTakesNoBiteAtTheServingStation) {
   EXPECT_TRUE(send({{"cmd", "cursor"}})["visible"].get<bool>()) << "the sauce took no press";
 }
 
-TEST_F(Eating, MasksOnlyInsideTwoUnitsAndOnlyWhileTheCallOutHasBeenClosed) {
+TEST_F(Eating, TheFirstMealsBitesHideTheDishAndGroupOneLeavesThePlateEmpty) {
+  open("Toping_br");
+  serveAndEat();
+  const std::vector<engine::Vec2> bites = spreadBites();
+  for (std::size_t k = 0; k < bites.size(); ++k) {
+    tap(bites[k].x, bites[k].y);
+    EXPECT_EQ(masks(), static_cast<int>(k) + 1) << "bite " << k + 1 << " is masked on the first meal";
+  }
+  EXPECT_EQ(count("group", "id", "1"), 1) << "the twelfth bite starts it";
+  // Every point of the dish's picture lies inside a mask's shape (a ragged
+  // circle whose narrowest radius is 41 % of its picture's width).
+  std::vector<engine::Object*> placed = engine_->findAll("DepthMask");
+  placed.erase(placed.begin());  // the original, out of view
+  std::vector<std::pair<engine::Vec2, float>> shapes;
+  for (engine::Object* m : placed) {
+    engine::Vec3 scale = m->localScale();
+    shapes.push_back({{m->position().x, m->position().y}, 0.41f * (100.f / 108.f) * scale.x});
+  }
+  int uncovered = 0;
+  for (float y = -kDishHalfHeight; y <= kDishHalfHeight; y += 0.05f)
+    for (float x = -kDishHalfWidth; x <= kDishHalfWidth; x += 0.05f) {
+      bool covered = false;
+      for (auto& [at, r] : shapes) covered = covered || std::hypot(x - at.x, y - at.y) < r;
+      uncovered += !covered;
+    }
+  EXPECT_EQ(uncovered, 0) << "the bites have hidden the whole dish";
+
+  // Group "1" clears whatever is left: the dish and the marks on the plate.
+  run(0.6);
+  EXPECT_EQ(object("biryani").localScale().x, 0);
+  EXPECT_EQ(object("biryani").localScale().y, 0);
+  EXPECT_EQ(object("emp1").localScale().x, 0);
+  EXPECT_TRUE(object("plate").activeInHierarchy()) << "the plate stays, empty";
+  tap(0.2f, 0.1f);
+  EXPECT_EQ(count("log", "text", "eating "), 12) << "nothing is left to bite";
+  EXPECT_TRUE(events("warning").empty());
+}
+
+TEST_F(Eating, TapsOnTheTableOffTheDishTakeNoBite) {
+  open("Toping_br");
+  serveAndEat();
+  // Just off each side of the dish's picture, and further out on the table.
+  for (engine::Vec2 p : {engine::Vec2{kDishHalfWidth + 0.1f, 0.3f},
+                         {-kDishHalfWidth - 0.1f, 0.3f},
+                         {0.3f, kDishHalfHeight + 0.1f},
+                         {-0.5f, -kDishHalfHeight - 0.1f},
+                         {3.5f, 2.5f},
+                         {-3, 3},
+                         {0, 3.5f}})
+    tap(p.x, p.y);
+  EXPECT_EQ(count("log", "text", "eating "), 0);
+  EXPECT_TRUE(marks().empty());
+  EXPECT_EQ(masks(), 0);
+  tap(kDishHalfWidth - 0.1f, 0.3f);
+  EXPECT_EQ(count("log", "text", "eating "), 1) << "just inside the dish is a bite";
+}
+
+TEST_F(Eating, MasksOnlyInsideTwoUnitsAndNeverUnderTheCallOut) {
   open("Toping_br");
   engine_->prefs().set("ratecount", 1);  // this visit asks for the second time: the call-out shows
   serveAndEat();
   tap(0.5f, 0.5f);
-  EXPECT_EQ(masks(), 0);
+  EXPECT_EQ(masks(), 1) << "before the call-out";
   send({{"cmd", "until"}, {"trace", "callout.wav"}, {"timeout", 4}});
   step();
   EXPECT_TRUE(object("CallOut").activeInHierarchy());
   tap(0.3f, 0.3f);  // the call-out covers the food and takes the press
   EXPECT_EQ(count("log", "text", "eating "), 1);
+  EXPECT_EQ(masks(), 1);
 
   click("CloseButton");
   run(0.5);
@@ -100,7 +169,7 @@ TEST_F(Eating, MasksOnlyInsideTwoUnitsAndOnlyWhileTheCallOutHasBeenClosed) {
   ASSERT_FALSE(object("CallOut").activeInHierarchy());
   std::size_t before = logs().size();
   tap(1.5f, 1.2f);
-  EXPECT_EQ(masks(), 1);
+  EXPECT_EQ(masks(), 2);
   engine::Object* mask = engine_->findAll("DepthMask").back();
   EXPECT_NEAR(mask->position().x, 1.5f, 1e-3);
   EXPECT_NEAR(mask->position().y, 1.2f, 1e-3);
@@ -109,19 +178,17 @@ TEST_F(Eating, MasksOnlyInsideTwoUnitsAndOnlyWhileTheCallOutHasBeenClosed) {
   std::vector<std::string> expected = {"Rect Start", "In To The Rect Start", "Rect End", "eating "};
   EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<long>(before), after.end()), expected);
 
-  tap(2.2f, 0.5f);  // on the plate, past the mask's reach: a bite only
-  EXPECT_EQ(masks(), 1);
-  EXPECT_EQ(count("log", "text", "Rect Start"), 2);
-  EXPECT_EQ(count("log", "text", "In To The Rect Start"), 1);
-  EXPECT_EQ(count("log", "text", "eating "), 3);
-
-  // A later request shuts the gate again until the next close.
+  // A later request shuts the gate again, but its call-out stays hidden:
+  // the bites are still masked.
   invoke("Closing", "RateUsCall");
   run(3.1);
   EXPECT_FALSE(GameManager1::Instance().b_isRateCall);
   EXPECT_FALSE(object("CallOut").activeInHierarchy()) << "the third request stays hidden";
   tap(-0.5f, 0.5f);
-  EXPECT_EQ(masks(), 1);
+  EXPECT_EQ(masks(), 3);
+  EXPECT_EQ(count("log", "text", "Rect Start"), 3);
+  EXPECT_EQ(count("log", "text", "In To The Rect Start"), 3);
+  EXPECT_EQ(count("log", "text", "eating "), 3);
 }
 
 TEST_F(Eating, DrinkingDrainsWhileHeldAndGoesOnFromWhereItStopped) {
@@ -272,4 +339,61 @@ TEST_F(Eating, NothingCarriedInWarnsOncePerObjectAndTheButtonsWork) {
   send({{"cmd", "until"}, {"scene", "Loading_br"}, {"timeout", 2}});
   EXPECT_EQ(GameManager1::Instance().Scene_name, "Home");
   EXPECT_EQ(cooking_test::warnings(*engine_, "").size(), 3u);
+}
+
+TEST_F(Eating, TheSauceAnswersATapWithASoundAndADip) {
+  open("Toping_br");
+  serveAndEat();
+  engine::Vec3 sauce = object("sauce").position();
+  const float full = object("sauce").localScale().y;
+  float before = full;
+  for (int dip = 1; dip <= 3; ++dip) {
+    tap(sauce.x, sauce.y);
+    run(0.3);
+    EXPECT_EQ(count("sound", "object", "dip"), dip);
+    float now = object("sauce").localScale().y;
+    EXPECT_LT(now, before * 0.95f) << "dip " << dip << " lowers the sauce";
+    before = now;
+  }
+  for (int dip = 0; dip < 20; ++dip) tap(sauce.x, sauce.y);
+  run(0.3);
+  EXPECT_GT(object("sauce").localScale().y, full * 0.3f) << "a last spoonful stays";
+  EXPECT_EQ(count("log", "text", "eating "), 0) << "the sauce is not the dish";
+}
+
+TEST_F(Eating, ARestartFromThePausePanelServesTheMealAfresh) {
+  open("Toping_br");
+  serveAndEat();
+  const engine::Vec3 dish = object("biryani").localScale(), sauce = object("sauce").localScale();
+  const float full = juiceLevel();
+  for (int k = 0; k < 3; ++k) tap(kOnTheDish[k].x, kOnTheDish[k].y);
+  engine::Vec3 s = object("sauce").position();
+  tap(s.x, s.y);
+  engine::Vec3 juice = object("juice").position();
+  pointer("down", juice.x, juice.y + 0.8f);
+  run(1);
+  pointer("up", juice.x, juice.y + 0.8f);
+  step();
+  ASSERT_LT(juiceLevel(), full * 0.9f);
+  ASSERT_EQ(marks().size(), 3u);
+
+  click("Paused_Menu");
+  run(1.1);  // the panel grown
+  click("P_Restart");
+  run(1.5);
+  ASSERT_EQ(engine_->sceneName(), "Eating");
+  EXPECT_EQ(count("scene-start", "scene", "Eating"), 2);
+  EXPECT_TRUE(marks().empty());
+  EXPECT_EQ(masks(), 0);
+  EXPECT_FLOAT_EQ(juiceLevel(), full) << "the juice is full again";
+  EXPECT_EQ(object("biryani").localScale(), dish);
+  EXPECT_EQ(object("sauce").localScale(), sauce);
+  run(1);
+  EXPECT_FLOAT_EQ(juiceLevel(), full) << "the old drain does not go on";
+  // The count starts again: the twelfth bite of this meal, not the ninth, finishes it.
+  for (int k = 0; k < 11; ++k) tap(kOnTheDish[k].x, kOnTheDish[k].y);
+  EXPECT_EQ(count("group", "id", "1"), 0);
+  tap(kOnTheDish[11].x, kOnTheDish[11].y);
+  EXPECT_EQ(count("group", "id", "1"), 1);
+  EXPECT_TRUE(events("warning").empty());
 }

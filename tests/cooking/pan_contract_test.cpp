@@ -106,9 +106,13 @@ TEST(PanContract, EveryNameTheStepsAndStationsLookUpIsThere) {
     for (const std::string& id : s.groups) EXPECT_TRUE(hasGroup(*e, id)) << id;
     for (const char* g : {s.stir.firstGroup, s.stir.secondGroup}) EXPECT_TRUE(hasGroup(*e, g)) << g;
 
-    // Names are unique, so the name dispatch finds the utensil it means.
+    // Names are unique, so the name dispatch finds the utensil it means
+    // (the first-time hands all share theirs, and are no utensil).
     std::set<std::string> seen;
-    e->forEachObject([&](engine::Object& o) { EXPECT_TRUE(seen.insert(o.name()).second) << o.name(); });
+    e->forEachObject([&](engine::Object& o) {
+      if (o.name() == "TutorialHand") return;
+      EXPECT_TRUE(seen.insert(o.name()).second) << o.name();
+    });
     EXPECT_EQ(seen.count("bg"), 0u) << "the music comes with the loading scene";
     EXPECT_TRUE(cooking_test::warnings(*e, "").empty());
   }

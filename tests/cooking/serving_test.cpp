@@ -3,7 +3,10 @@
 // to "Eating", and the rewarded unlock of a locked choice.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "navigation/game_manager1.h"
 #include "platform/services/local_ads.h"
@@ -205,10 +208,21 @@ TEST_F(Serving, ARewardedVideoOpensTheLockThatAskedAndOnlyThatOne) {
     run(2.6);
     ASSERT_FALSE(buttonOn("plate_4"));
     click("plate_lock");
+    const double asked = now();
     click("plate_2");  // another choice, before the answer comes
-    run(1);
+    run(asked + 1 - now());
     const char* outcome = engine::nameOf(c.outcome);
     ASSERT_EQ(count("ad-result", "outcome", outcome), 1) << outcome;
+    // Granted, the house video counts down over the station; the choice opens as it ends.
+    for (const char* left : {"3", "2", "1"}) {
+      EXPECT_EQ(object("HouseVideo").activeInHierarchy(), c.opens) << outcome << " " << left;
+      if (c.opens) {
+        EXPECT_EQ(object("VideoCountdown").get<engine::Text>()->text, left) << outcome;
+      }
+      EXPECT_FALSE(buttonOn("plate_4")) << outcome << ": not before the video has ended";
+      run(1);
+    }
+    EXPECT_FALSE(object("HouseVideo").activeInHierarchy()) << outcome;
     EXPECT_EQ(buttonOn("plate_4"), c.opens) << outcome;
     EXPECT_EQ(buttonOn("plate_lock"), !c.opens) << outcome;
     EXPECT_EQ(imageOn("plate_lock"), !c.opens) << outcome;
@@ -221,7 +235,9 @@ TEST_F(Serving, ARewardedVideoOpensTheLockThatAskedAndOnlyThatOne) {
       step();
       EXPECT_EQ(spriteOf("plate"), "art/plate_4.svg");
     }
-    EXPECT_TRUE(engine_->prefs().values().empty()) << "nothing is stored";
+    // The unlock is not stored; only that the choice's first-time hand is done.
+    EXPECT_EQ(engine_->prefs().values().size(), 1u) << outcome;
+    EXPECT_EQ(engine_->prefs().get("Tutorial_Choice"), 1) << outcome;
     EXPECT_TRUE(events("warning").empty()) << outcome;
   }
 }
@@ -238,12 +254,17 @@ TEST_F(Serving, TwoLocksAskedInTurnOpenInTurnAndANewVisitStartsLocked) {
     ASSERT_EQ(heard.size(), 1u) << lock << " is heard when it is tapped";
     EXPECT_EQ(heard[0].fields["clip"], "sounds/choice_tap.wav") << lock;
   }
+  // Two videos granted together play one after the other.
   run(0.2);
   EXPECT_FALSE(buttonOn("plate_4"));
-  run(1);
+  run(3.4);
   EXPECT_TRUE(buttonOn("plate_4"));
+  EXPECT_FALSE(buttonOn("sauce_4"));
+  EXPECT_TRUE(object("HouseVideo").activeInHierarchy()) << "the second video";
+  run(3);
   EXPECT_TRUE(buttonOn("sauce_4"));
   EXPECT_FALSE(buttonOn("juice_4"));
+  EXPECT_FALSE(object("HouseVideo").activeInHierarchy());
 
   engine_->loadScene("Toping_br");
   step(2);
@@ -329,4 +350,70 @@ TEST_F(Serving, AVideoAskedForWithNoLockSelectedSaysSoAndUnlocksNothing) {
   EXPECT_NE(text.find("no lock was selected"), std::string::npos) << text;
   for (const char* lock : {"plate_lock", "sauce_lock", "juice_lock"}) EXPECT_TRUE(buttonOn(lock)) << lock;
   EXPECT_FALSE(buttonOn("plate_4"));
+}
+
+TEST_F(Serving, TheChosenCardOfEachKindIsHighlighted) {
+  open("Toping_br");
+  run(2.6);
+  for (const char* pick : {"plate_pick", "sauce_pick", "juice_pick"})
+    EXPECT_FALSE(object(pick).activeInHierarchy()) << pick << ": nothing is chosen yet";
+  struct Case {
+    const char* card;
+    const char* pick;
+  };
+  for (const Case& c :
+       {Case{"plate_2", "plate_pick"}, Case{"plate_3", "plate_pick"}, Case{"sauce_1", "sauce_pick"},
+        Case{"juice_3", "juice_pick"}, Case{"plate_1", "plate_pick"}}) {
+    invoke("Serving", object(c.card).get<engine::Button>()->operation,
+           object(c.card).get<engine::Button>()->argument);
+    step();
+    EXPECT_TRUE(object(c.pick).activeInHierarchy()) << c.card;
+    EXPECT_EQ(local(c.pick), local(c.card)) << c.card << " carries the highlight";
+  }
+  EXPECT_EQ(local("sauce_pick"), local("sauce_1")) << "each kind keeps its own";
+  EXPECT_EQ(local("juice_pick"), local("juice_3"));
+}
+
+TEST_F(Serving, TheHouseVideoMovesWhileItCountsDown) {
+  open("Toping_br");
+  run(2.6);
+  click("plate_lock");
+  run(1);
+  ASSERT_TRUE(object("HouseVideo").activeInHierarchy());
+  engine::Vec3 a = object("VideoDish").localPosition();
+  run(0.3);
+  engine::Vec3 b = object("VideoDish").localPosition();
+  EXPECT_GT(std::abs(b.x - a.x), 10) << "its picture moves";
+  // Presses on the station behind it reach nothing.
+  click("plate_2");
+  EXPECT_EQ(spriteOf("plate"), "art/plate_1.svg");
+}
+
+// The garnish drawn on a variant's card in the selection screen is on the
+// dish served: the same pieces, laid on the larger dome.
+TEST_F(Serving, EachVariantsDishCarriesTheGarnishOfItsCard) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(std::string(BIRYANI_SOURCE_DIR) + "/scenes/" + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  for (const char* variant : {"Mumbai", "Hyderabad", "Lucknow", "Lahore", "Karachi", "Aloo"}) {
+    open("Toping_br", variant);
+    const std::string served = read(spriteOf("biryani"));
+    std::string name = variant;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string card = read("art/dish_" + name + ".svg");
+    ASSERT_FALSE(card.empty()) << variant;
+    // The card's pieces follow its rice grains (the one group of the file).
+    std::istringstream garnish(card.substr(card.find("</g>") + 4));
+    int pieces = 0;
+    for (std::string line; std::getline(garnish, line);) {
+      line.erase(0, line.find_first_not_of(' '));
+      if (line.empty() || line.rfind("</svg>", 0) == 0) continue;
+      ++pieces;
+      EXPECT_NE(served.find(line), std::string::npos) << variant << " lacks " << line;
+    }
+    EXPECT_GE(pieces, 3) << variant;
+  }
 }

@@ -77,6 +77,21 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   for (const Visit& v : seen)
     if (v.scene == "Loading_br") interstitials.push_back(countIn(v, "ad", "kind", "interstitial"));
   EXPECT_EQ(interstitials, (std::vector<int>{0, 1, 1, 1, 1, 1}));
+  // Asked for at every step, they show at a pace a player accepts: none in
+  // the first minute of the run, then at most one in any two minutes.
+  std::vector<double> shownAt;
+  for (const json& line : player.trace())
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line.value("shown", false))
+      shownAt.push_back(line["t"].get<double>());
+  std::printf("%s: a dish of %.1f game seconds showed %zu interstitials\n", variant.c_str(),
+              report.gameSeconds, shownAt.size());
+  EXPECT_LE(shownAt.size(), static_cast<std::size_t>(1 + std::max(0.0, report.gameSeconds - 60) / 120));
+  for (std::size_t i = 0; i < shownAt.size(); ++i) {
+    EXPECT_GE(shownAt[i], 60 - 1e-6);
+    if (i > 0) {
+      EXPECT_GE(shownAt[i] - shownAt[i - 1], 120 - 1e-6);
+    }
+  }
 
   // The variant's own steps: the potato is cut and fried for "Aloo" only, the chicken for the others.
   for (const Visit& v : seen) {
@@ -107,6 +122,41 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   EXPECT_FALSE(report.callOutShown) << "a first visit asks once and shows nothing";
 
   for (const json& line : player.trace()) EXPECT_NE(line["event"], "warning") << line.dump();
+  EXPECT_TRUE(game.send({{"cmd", "quit"}}).value_or(gone).value("ok", false));
+  EXPECT_EQ(game.wait(), 0);
+  std::remove(prefs.c_str());
+}
+
+// A player who takes their time: a four-minute dish from a fresh store sees
+// at most two full-screen adverts, and the game goes on past every capped one.
+TEST(CookingFlowPace, AFourMinuteDishShowsAtMostTwoInterstitials) {
+  std::string prefs =
+      (std::filesystem::temp_directory_path() / ("biryani-flow-pace-" + std::to_string(getpid()) + ".json"))
+          .string();
+  std::remove(prefs.c_str());
+  testing_support::Child game({BIRYANI_BINARY, "--headless", "--driver", "--prefs", prefs}, {});
+  ASSERT_TRUE(game.running());
+  const json gone = {{"ok", false}, {"error", "the game did not answer within 60 s or is gone"}};
+  flow_test::FlowPlayer player([&](const json& c) { return game.send(c, 60000).value_or(gone); });
+  player.setLinger(8);
+  flow_test::FlowReport report;
+  try {
+    report = player.play("Lahore");
+  } catch (const flow_test::FlowError& e) {
+    FAIL() << e.what();
+  }
+  EXPECT_GE(report.gameSeconds, 240);
+  int asked = 0, shown = 0;
+  for (const json& line : player.trace())
+    if (line["event"] == "ad" && line["kind"] == "interstitial") {
+      ++asked;
+      shown += line.value("shown", false);
+    }
+  std::printf("a dish of %.1f game seconds asked for %d interstitials and showed %d\n", report.gameSeconds,
+              asked, shown);
+  EXPECT_EQ(asked, 5);
+  EXPECT_LE(shown, 2);
+  EXPECT_GE(shown, 1);
   EXPECT_TRUE(game.send({{"cmd", "quit"}}).value_or(gone).value("ok", false));
   EXPECT_EQ(game.wait(), 0);
   std::remove(prefs.c_str());

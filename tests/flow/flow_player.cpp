@@ -93,6 +93,7 @@ std::map<std::string, FlowPlayer::Vec> FlowPlayer::positions() {
 
 void FlowPlayer::untilScene(const std::string& scene, double timeout) {
   ask({{"cmd", "until"}, {"scene", scene}, {"timeout", timeout}});
+  if (linger_ > 0) run(linger_);
 }
 
 void FlowPlayer::readTrace() {
@@ -292,8 +293,8 @@ void FlowPlayer::serve(FlowReport& report) {
   run(2.7);  // the choices run past
   report.dishAtServing = spriteOf("biryani");
   tapInList("Panel", "plate_2");
-  tapInList("Panel", "plate_lock");  // a rewarded video for the fourth plate
-  run(1);
+  tapInList("Panel", "plate_lock");  // a rewarded video for the fourth plate, then the house video
+  run(4);
   json lockedButton = component(object("plate_4"), "Button");
   report.unlockedByVideo = !lockedButton.is_null() && lockedButton.value("enabled", false);
   tapInList("Panel", "plate_4");

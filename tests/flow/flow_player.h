@@ -36,6 +36,8 @@ class FlowPlayer {
 
   // Plays one variant through; throws FlowError naming the step that failed.
   FlowReport play(const std::string& variant);
+  // A player who looks around for this many game seconds on arriving in each scene before acting.
+  void setLinger(double seconds) { linger_ = seconds; }
   // Every trace line read so far, in order.
   const std::vector<nlohmann::json>& trace() const { return trace_; }
 
@@ -87,6 +89,7 @@ class FlowPlayer {
   std::vector<std::string> traceText_;  // each line as text, for searching
   std::size_t traceNext_ = 0;
   std::string last_;  // the last command, for telling where a reply did not fit
+  double linger_ = 0;
 };
 
 }  // namespace flow_test

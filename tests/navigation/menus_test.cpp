@@ -7,6 +7,7 @@
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
 #include "platform/driver/driver.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/navigation/nav_support.h"
 
 using game::GameManager1;
@@ -62,7 +63,7 @@ const char* kMenuButtons[] = {"play", "privacy-policy", "more-games"};
 
 // ---- main menu ------------------------------------------------------------
 
-TEST_F(Played, MenuShowsTheNoticeEveryTime_AcceptStoresTheChoiceAndCloses) {
+TEST_F(Played, MenuShowsTheNoticeUntilAccepted_AcceptStoresTheChoiceAndCloses) {
   open("MainMenu");
   EXPECT_TRUE(object("PrivacyPanel").activeInHierarchy());
   click("play");  // the notice lies in front of play: the press does not reach it
@@ -75,11 +76,21 @@ TEST_F(Played, MenuShowsTheNoticeEveryTime_AcceptStoresTheChoiceAndCloses) {
   EXPECT_EQ(engine_->prefs().get("accept"), 1);
   EXPECT_FALSE(object("PrivacyPanel").activeInHierarchy());
 
-  // Opened again, whatever "accept" holds, the notice is shown again.
+  // Opened again, the notice stays away once accepted; any other stored value asks again.
+  for (int stored : {1, 0, 2, -1}) {
+    engine_->prefs().set("accept", stored);
+    engine_->loadScene("MainMenu");
+    run(0.1);
+    EXPECT_EQ(object("PrivacyPanel").activeInHierarchy(), stored != 1) << stored;
+    EXPECT_EQ(engine_->prefs().get("accept"), stored);
+  }
+  // The policy itself is still one tap away.
+  engine_->prefs().set("accept", 1);
   engine_->loadScene("MainMenu");
   run(0.1);
-  EXPECT_TRUE(object("PrivacyPanel").activeInHierarchy());
-  EXPECT_EQ(engine_->prefs().get("accept"), 1);
+  click("privacy-policy");
+  run(0.5);
+  EXPECT_EQ(urls(), std::vector<std::string>{"https://example.com/biryani/privacy-policy.html"});
 }
 
 TEST_F(Played, PlayStoresTheTargetAndAsksForTheLoadingScene0_8sLater) {
@@ -139,6 +150,82 @@ TEST_F(Played, BackKeySlidesTheDialogInAndTheMenuButtonsStopReacting) {
   back(10);  // no toggle: held again, it stays shown
   run(0.6);
   EXPECT_FLOAT_EQ(object("ExitDialog").position().x, 0);
+}
+
+TEST_F(Played, TheDialogAsksToRateBeforeGoingInTextsTheDriverReads) {
+  open("MainMenu");
+  auto textOf = [&](const std::string& name) {
+    json reply = send({{"cmd", "object"}, {"name", name}});
+    for (const json& c : reply["components"])
+      if (c["type"] == "Text") return c["text"].get<std::string>();
+    return std::string("(no text)");
+  };
+  auto operationOf = [&](const std::string& name) {
+    json reply = send({{"cmd", "object"}, {"name", name}});
+    for (const json& c : reply["components"])
+      if (c["type"] == "Button") return c["operation"].get<std::string>();
+    return std::string("(no button)");
+  };
+  EXPECT_EQ(textOf("DialogTitle"), "Enjoying Biryani Chef?");
+  EXPECT_EQ(textOf("DialogLine"), "Rate us before you go");
+  EXPECT_EQ(textOf("yes"), "RATE");
+  EXPECT_EQ(textOf("no"), "EXIT");
+  EXPECT_EQ(operationOf("yes"), "YesBtn");
+  EXPECT_EQ(operationOf("no"), "NoBtn");
+  EXPECT_EQ(operationOf("close"), "XBtn");
+  // Shown, each label sits on the screen inside the dialog.
+  click("accept");
+  back(1);
+  run(0.6);
+  engine::Rect dialog = engine::screenRectOf(object("ExitDialog"));
+  EXPECT_NEAR(dialog.centre().x, 960, 0.5f);
+  for (const char* part : {"DialogTitle", "DialogLine", "yes", "no"}) {
+    engine::Rect r = engine::screenRectOf(object(part));
+    EXPECT_GE(r.x, dialog.x) << part;
+    EXPECT_LE(r.x + r.w, dialog.x + dialog.w) << part;
+    EXPECT_GE(r.y, dialog.y) << part;
+    EXPECT_LE(r.y + r.h, dialog.y + dialog.h) << part;
+  }
+}
+
+TEST_F(Played, BackWhileTheDialogSlidesOrStandsOpenChangesNothing) {
+  open("MainMenu");
+  click("accept");
+  run(0.5);
+  back(1);
+  run(0.2);
+  // Pressed again mid-slide: the same slide goes on, it does not start anew.
+  std::vector<float> alone, pressed;
+  auto record = [&](std::vector<float>& xs, bool press) {
+    if (press) send({{"cmd", "key"}, {"key", "back"}, {"action", "down"}});
+    for (int i = 0; i < 20; ++i) {
+      send({{"cmd", "step"}});
+      xs.push_back(object("ExitDialog").position().x);
+    }
+    send({{"cmd", "key"}, {"key", "back"}, {"action", "up"}});
+  };
+  record(pressed, true);
+  open("MainMenu");
+  click("accept");
+  run(0.5);
+  back(1);
+  run(0.2);
+  record(alone, false);
+  EXPECT_EQ(pressed, alone);
+  EXPECT_FLOAT_EQ(object("ExitDialog").position().x, 0);
+
+  // Sliding out, a press does not bring it back.
+  click("close");
+  run(0.2);
+  back(1);
+  run(0.6);
+  EXPECT_FLOAT_EQ(object("ExitDialog").position().x, -10);
+  for (const char* b : kMenuButtons) EXPECT_TRUE(buttonOn(b)) << b;
+  // Once it is out, one press opens it again, and holding does not leave the menu.
+  back(120);
+  run(0.6);
+  EXPECT_FLOAT_EQ(object("ExitDialog").position().x, 0);
+  EXPECT_TRUE(eventsOf(*engine_, "scene-request").empty());
 }
 
 TEST_F(Played, CloseAndYesSlideTheDialogOut_YesOpensTheStorePage_NoQuits) {

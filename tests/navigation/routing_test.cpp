@@ -8,6 +8,7 @@
 #include "navigation/game_manager1.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
+#include "platform/driver/driver.h"
 #include "tests/navigation/nav_support.h"
 
 using game::GameManager1;
@@ -164,32 +165,98 @@ TEST(LoadingScene, TargetStoredJustAfterTheRequestRoutesCorrectly) {
   EXPECT_EQ(adsOf(*e, "interstitial").size(), 1u);
 }
 
-TEST(BackKey, HeldKeyRequestsALoadOnEveryHeldFrameInTheSceneOfThatFrame) {
-  auto e = openGame("Boiling");  // build index 5
-  e->step();
-  e->input().setKey(engine::Key::Back, true);
-  for (int i = 0; i < 4; ++i) e->step();
-  e->input().setKey(engine::Key::Back, false);
-  e->step();
+namespace {
 
-  auto requests = eventsOf(*e, "scene-request");
-  ASSERT_EQ(requests.size(), 4u);
-  // Boiling -> Mixing -> cutting_br -> Selection_br -> MainMenu, a frame each.
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(requests[i].fields["index"], 4 - i);
-    EXPECT_EQ(requests[i].frame, requests[0].frame + i);
+// Holds the back key down for the seconds through the driver, then lets go.
+void pressBack(engine::Driver& d, double seconds) {
+  for (const nlohmann::json& c :
+       {nlohmann::json{{"cmd", "key"}, {"key", "back"}, {"action", "down"}},
+        nlohmann::json{{"cmd", "run"}, {"seconds", seconds}},
+        nlohmann::json{{"cmd", "key"}, {"key", "back"}, {"action", "up"}}, nlohmann::json{{"cmd", "step"}}}) {
+    nlohmann::json reply = d.handle(c.dump());
+    ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
   }
-  EXPECT_EQ(e->sceneName(), "MainMenu");
 }
 
-TEST(BackKey, BelowTheFirstSceneNothingLoads) {
-  auto e = openGame("Startup");
-  e->input().setKey(engine::Key::Back, true);
-  runFor(*e, 0.1);
-  EXPECT_EQ(e->sceneName(), "Startup");
-  ASSERT_FALSE(eventsOf(*e, "scene-request").empty());
-  EXPECT_EQ(eventsOf(*e, "scene-request")[0].fields["index"], -1);
-  EXPECT_FALSE(eventsOf(*e, "warning").empty());
+}  // namespace
+
+TEST(BackKey, ATwoSecondPressInEachStationMovesExactlyOneSceneBack) {
+  struct Case {
+    const char* scene;
+    const char* previous;
+  };
+  for (Case c :
+       {Case{"Selection_br", "MainMenu"}, Case{"cutting_br", "Selection_br"}, Case{"Mixing", "cutting_br"},
+        Case{"Boiling", "Mixing"}, Case{"Toping_br", "Boiling"}, Case{"Eating", "Toping_br"}}) {
+    auto e = openGame(c.scene);
+    engine::Driver d(*e);
+    runFor(*e, 0.5);
+    int index = e->sceneIndex();
+    pressBack(d, 2);
+    auto requests = eventsOf(*e, "scene-request");
+    ASSERT_EQ(requests.size(), 1u) << c.scene;
+    EXPECT_EQ(requests[0].fields["index"], index - 1) << c.scene;
+    EXPECT_EQ(e->sceneName(), c.previous) << c.scene;
+    // A second press is a second step.
+    if (std::string(c.previous) != "MainMenu") {
+      pressBack(d, 0.1);
+      EXPECT_EQ(eventsOf(*e, "scene-request").size(), 2u) << c.scene;
+      EXPECT_EQ(e->sceneIndex(), index - 2) << c.scene;
+    }
+  }
+}
+
+TEST(BackKey, TheLoadingScreensIgnoreItWhileTheyLoad) {
+  struct Case {
+    const char* scene;
+    std::optional<std::string> target;
+    const char* reached;
+  };
+  for (Case c :
+       {Case{"Startup", std::nullopt, "MainMenu"}, Case{"Loading_br", "Mixing", "Mixing"},
+        Case{"Loading_br", "Selection_br", "Selection_br"}, Case{"Loading_br", std::nullopt, "MainMenu"}}) {
+    GameManager1::Instance().Scene_name = c.target;
+    auto e = openGame(c.scene);
+    GameManager1::Instance().Scene_name = c.target;
+    engine::Driver d(*e);
+    // Pressed at the start, held while the bar fills, and pressed again as it routes.
+    pressBack(d, 2);
+    runFor(*e, 1.2);
+    pressBack(d, 0.3);
+    ASSERT_TRUE(nav_test::runUntilScene(*e, c.reached, 3)) << c.scene;
+    auto requests = eventsOf(*e, "scene-request");
+    ASSERT_EQ(requests.size(), 1u) << c.scene << " to " << c.reached;
+    EXPECT_EQ(requests[0].fields["scene"], c.reached);
+    EXPECT_TRUE(eventsOf(*e, "warning").empty()) << c.scene;
+  }
+}
+
+TEST(BackKey, ANameNoRouteKnowsLeavesBackAsTheWayOut) {
+  auto e = openGame("Loading_br");
+  GameManager1::Instance().Scene_name = "Eating";
+  engine::Driver d(*e);
+  runFor(*e, 4);
+  EXPECT_EQ(e->sceneName(), "Loading_br");
+  EXPECT_TRUE(eventsOf(*e, "scene-request").empty());
+  pressBack(d, 1);
+  ASSERT_EQ(eventsOf(*e, "scene-request").size(), 1u);
+  EXPECT_EQ(e->sceneName(), "Eating");
+}
+
+TEST(BackKey, APressWhileASceneLoadIsOnItsWayChangesNothing) {
+  auto e = openGame("Mixing");
+  engine::Driver d(*e);
+  runFor(*e, 0.5);
+  // As on the web page, the next scene's files are still arriving for a while.
+  int framesToWait = 30;
+  e->setSceneReady([&](const std::string&) { return --framesToWait < 0; });
+  e->dispatch([&] { e->loadScene("Boiling"); });
+  pressBack(d, 0.2);
+  EXPECT_EQ(e->sceneName(), "Mixing");
+  ASSERT_TRUE(nav_test::runUntilScene(*e, "Boiling", 1));
+  auto requests = eventsOf(*e, "scene-request");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].fields["scene"], "Boiling");
 }
 
 TEST(BackKey, EachSceneRunsItsOwnCleanUp) {
@@ -199,10 +266,9 @@ TEST(BackKey, EachSceneRunsItsOwnCleanUp) {
     std::vector<std::string> destroyed;
   };
   const std::vector<std::string> carried = {"bg", "plate", "bowl", "glass"};
-  for (const Case& c :
-       {Case{"Selection_br", "MainMenu", {"bg"}}, Case{"cutting_br", "Selection_br", {}},
-        Case{"Toping_br", "Boiling", {"plate", "bowl", "glass"}},
-        Case{"Eating", "Toping_br", {"plate", "bowl", "glass"}}, Case{"Loading_br", "Eating", {}}}) {
+  for (const Case& c : {Case{"Selection_br", "MainMenu", {"bg"}}, Case{"cutting_br", "Selection_br", {}},
+                        Case{"Toping_br", "Boiling", {"plate", "bowl", "glass"}},
+                        Case{"Eating", "Toping_br", {"plate", "bowl", "glass"}}}) {
     auto e = openGame(c.scene);
     // The very objects of this scene: the scene loaded next may hold its own of the same names.
     std::map<std::string, engine::Ref<engine::Object>> held;

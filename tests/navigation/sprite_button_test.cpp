@@ -12,6 +12,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/sprites/toolkit_sprite.h"
+#include "platform/ui/touch_size.h"
 #include "tests/navigation/nav_support.h"
 #include "tests/support/scene_folder.h"
 
@@ -154,7 +155,8 @@ TEST_F(SpriteButtonTest, SetUpFitsACollider_AddsASource_ResolvesFrames) {
   auto bounds = box->bounds();
   ASSERT_TRUE(bounds.has_value());
   EXPECT_NEAR(bounds->size().x, 2, 1e-4);
-  EXPECT_NEAR(bounds->size().y, 1, 1e-4);
+  EXPECT_NEAR(bounds->size().y, engine::kMinTouchPixels / 108,
+              1e-4);  // a 108-pixel picture, a fingertip's reach
   EXPECT_NEAR(bounds->size().z, 0.2, 1e-4);
   EXPECT_NE(engine_->find("button")->get<engine::AudioSource>(), nullptr);
   EXPECT_EQ(engine_->find("plain")->get<engine::AudioSource>(), nullptr);  // no sounds, no source
@@ -164,6 +166,33 @@ TEST_F(SpriteButtonTest, SetUpFitsACollider_AddsASource_ResolvesFrames) {
   auto* plain = engine_->find("plain")->get<SpriteButton>();
   EXPECT_EQ(plain->buttonDownSpriteId, -1);
   EXPECT_EQ(plain->buttonPressedSpriteId, -1);
+}
+
+TEST_F(SpriteButtonTest, APictureSmallerThanAFingertipTakesPressesOverOne) {
+  SpriteButton* plain = engine_->find("plain")->get<SpriteButton>();
+  ASSERT_TRUE(plain->touchRect());
+  EXPECT_NEAR(plain->touchRect()->w, 216, 0.01);
+  EXPECT_NEAR(plain->touchRect()->h, engine::kMinTouchPixels, 0.01);
+  // The picture ends 0.5 above its centre; presses land up to 0.616 (66.5 pixels).
+  struct Case {
+    float y;
+    bool lands;
+  };
+  for (Case c : {Case{3.58f, true}, Case{2.42f, true}, Case{3.65f, false}, Case{2.35f, false}}) {
+    std::size_t before = logLines().size();
+    send({{"cmd", "tap"}, {"x", 0}, {"y", c.y}});
+    frames(30);
+    EXPECT_EQ(logLines().size() > before, c.lands) << c.y;
+  }
+  // Scaled down on the screen, it keeps a fingertip's size on both sides.
+  engine_->find("plain")->setLocalScale({0.25f, 0.25f, 1});
+  frames(1);
+  EXPECT_NEAR(plain->touchRect()->w, engine::kMinTouchPixels, 0.01);
+  EXPECT_NEAR(plain->touchRect()->h, engine::kMinTouchPixels, 0.01);
+  engine_->find("plain")->setLocalScale({2, 2, 1});
+  frames(1);
+  EXPECT_NEAR(plain->touchRect()->w, 432, 0.01);
+  EXPECT_NEAR(plain->touchRect()->h, 216, 0.01);
 }
 
 TEST_F(SpriteButtonTest, PressThatLeavesAndComesBackCompletesOnReleaseOverIt) {

@@ -83,7 +83,10 @@ TEST(Glass, TheLevelRestartsFiveSecondsAfterTheLastCountedDrop) {
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[1].fields["scene"], "1");
   EXPECT_NEAR(starts[1].time - last, 5.0, 1.0 / 60 + 1e-6);
-  EXPECT_TRUE(g.engine->prefs().values().empty());
+  // Nothing is stored but that level 1's first-time hand has been seen through.
+  auto stored = g.engine->prefs().values();
+  stored.erase("Tutorial_Line");
+  EXPECT_TRUE(stored.empty());
 }
 
 TEST(Glass, TheSeventyFirstDropAwardsStarsFromTheInkLeft) {

@@ -113,7 +113,7 @@ TEST_F(AdsTest, BannerAndInterstitialRequestsAreTracedWithKindAndPlacement) {
   auto requests = eventsOf(*e, "ad");
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].fields, json({{"kind", "banner"}, {"placement", "top"}}));
-  EXPECT_EQ(requests[1].fields, json({{"kind", "interstitial"}, {"placement", "default"}}));
+  EXPECT_EQ(requests[1].fields, json({{"kind", "interstitial"}, {"placement", "default"}, {"shown", true}}));
 
   // The interstitial closes by itself; the banner stays until hidden.
   runFor(*e, engine::LocalAds::kInterstitialSeconds - 1.0 / 60);
@@ -125,6 +125,62 @@ TEST_F(AdsTest, BannerAndInterstitialRequestsAreTracedWithKindAndPlacement) {
   EXPECT_FALSE(local.bannerShown());
   EXPECT_EQ(eventsOf(*e, "ad-hide").size(), 1u);
   EXPECT_EQ(eventsOf(*e, "ad").size(), 2u);
+}
+
+TEST_F(AdsTest, InterstitialsArePacedOnRealTimeAndACappedOneDoesNotShow) {
+  folder.writeFile("settings.json",
+                   R"({"adverts": {"firstInterstitialAfter": 60, "interstitialEvery": 120}})");
+  auto e = start();
+  engine::Driver driver(*e);
+  engine::installPlatformCommands(driver);
+  auto& ads = e->system<engine::Services>()->ads();
+  // Real seconds since the start of the run at each request, and whether it shows.
+  struct Case {
+    double at;
+    bool shown;
+  };
+  const Case cases[] = {{1, false},  {59.9, false}, {60, true},  {61, false},  {179.9, false},
+                        {180, true}, {200, false},  {300, true}, {419, false}, {420, true}};
+  for (const Case& c : cases) {
+    // Game time stands still (a paused game): the pace follows real time all the same.
+    e->step(0, c.at - e->clock().realTime());
+    ads.showInterstitial("default");
+    auto requests = eventsOf(*e, "ad");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().fields,
+              json({{"kind", "interstitial"}, {"placement", "default"}, {"shown", c.shown}}))
+        << c.at;
+    json reply = driver.handle(R"({"cmd":"ads"})");
+    EXPECT_EQ(reply["interstitial"]["showing"], c.shown) << c.at;
+    if (c.shown) {
+      // Its own three seconds are real ones too.
+      e->step(0, engine::LocalAds::kInterstitialSeconds - 0.1);
+      EXPECT_TRUE(e->system<engine::Services>()->localAds()->interstitialShowing()) << c.at;
+      e->step(0, 0.2);
+      EXPECT_FALSE(e->system<engine::Services>()->localAds()->interstitialShowing()) << c.at;
+    }
+  }
+  EXPECT_TRUE(eventsOf(*e, "warning").empty());
+}
+
+TEST_F(AdsTest, BadAdvertSettingsWarnAndLeaveThatCapOff) {
+  folder.writeFile(
+      "settings.json",
+      R"({"adverts": {"firstInterstitialAfter": "soon", "interstitialEvery": 120, "often": 3}})");
+  auto e = start();
+  std::vector<std::string> warnings;
+  for (auto& w : eventsOf(*e, "warning")) warnings.push_back(w.fields["text"]);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"firstInterstitialAfter\" must be a number"), std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find("unknown advert setting \"often\""), std::string::npos) << warnings[1];
+  auto& ads = e->system<engine::Services>()->ads();
+  ads.showInterstitial("default");  // no first-minute cap
+  ads.showInterstitial("default");  // but the kept one
+  auto requests = eventsOf(*e, "ad");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].fields["shown"], true);
+  EXPECT_EQ(requests[1].fields["shown"], false);
 }
 
 TEST_F(AdsTest, TheDriverReportsTheHouseAdvertsAndSetsTheOutcome) {

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/monkey.h"
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
-#include "platform/driver/monkey.h"
 #include "platform/platform.h"
 #include "tests/support/scene_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/driver/monkey.h"
+#include "app/monkey.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,11 +153,19 @@ std::vector<Monkey::Target> Monkey::targets() const {
   return out;
 }
 
-Vec2 Monkey::freePoint() { return {unit() * kScreenWidth, kTopStrip + unit() * (kScreenHeight - kTopStrip)}; }
+// One random draw a statement: the order of draws within one expression is
+// the compiler's choice, and the same seed must play the same game on every
+// compiler.
+Vec2 Monkey::freePoint() {
+  float x = unit() * kScreenWidth;
+  float y = kTopStrip + unit() * (kScreenHeight - kTopStrip);
+  return {x, y};
+}
 
 Vec2 Monkey::near(Vec2 p, float spread) {
-  Vec2 q{p.x + (unit() - 0.5f) * 2 * spread, p.y + (unit() - 0.5f) * 2 * spread};
-  return {std::clamp(q.x, 0.f, kScreenWidth), std::clamp(q.y, kTopStrip, kScreenHeight)};
+  float x = p.x + (unit() - 0.5f) * 2 * spread;
+  float y = p.y + (unit() - 0.5f) * 2 * spread;
+  return {std::clamp(x, 0.f, kScreenWidth), std::clamp(y, kTopStrip, kScreenHeight)};
 }
 
 std::string Monkey::point(Vec2 p) const {
@@ -201,7 +209,8 @@ void Monkey::act() {
       pool.push_back(i);
       if (found[i].draggable) pool.push_back(i);
     }
-    return near(found[pool[below(static_cast<std::uint32_t>(pool.size()))]].screen, 12);
+    std::size_t pick = pool[below(static_cast<std::uint32_t>(pool.size()))];
+    return near(found[pick].screen, 12);
   };
   auto frames = [&](std::uint32_t low, std::uint32_t high) {
     return std::to_string(low + below(high - low + 1));
@@ -214,37 +223,49 @@ void Monkey::act() {
   } else if (r < 55) {
     Vec2 from = target();
     Vec2 end = below(2) ? near(from, 400) : freePoint();
-    send(R"({"cmd":"drag","from":)" + to(from) + R"(,"to":)" + to(end) + R"(,"frames":)" + frames(3, 40) +
+    std::string length = frames(3, 40);
+    send(R"({"cmd":"drag","from":)" + to(from) + R"(,"to":)" + to(end) + R"(,"frames":)" + length +
          R"(,"space":"screen"})");
   } else if (r < 65) {
     Vec2 at = target();
     send(R"({"cmd":"pointer","action":"down",)" + point(at) + "}");
-    send(R"({"cmd":"step","frames":)" + frames(5, 90) + "}");
+    std::string held = frames(5, 90);
+    send(R"({"cmd":"step","frames":)" + held + "}");
     send(R"({"cmd":"pointer","action":"up",)" + point(at) + "}");
     send(R"({"cmd":"step"})");
   } else if (r < 75) {
-    send(R"({"cmd":"tap",)" + point(freePoint()) + "}");
+    Vec2 at = freePoint();
+    send(R"({"cmd":"tap",)" + point(at) + "}");
   } else if (r < 81) {
-    send(R"({"cmd":"drag","from":)" + to(freePoint()) + R"(,"to":)" + to(freePoint()) + R"(,"frames":)" +
-         frames(3, 40) + R"(,"space":"screen"})");
+    Vec2 from = freePoint();
+    Vec2 end = freePoint();
+    std::string length = frames(3, 40);
+    send(R"({"cmd":"drag","from":)" + to(from) + R"(,"to":)" + to(end) + R"(,"frames":)" + length +
+         R"(,"space":"screen"})");
   } else if (r < 87) {
     std::string id = std::to_string(below(3));
     Vec2 at = target();
     send(R"({"cmd":"touch","id":)" + id + R"(,"phase":"began",)" + point(at) + "}");
-    send(R"({"cmd":"step","frames":)" + frames(1, 20) + "}");
-    send(R"({"cmd":"touch","id":)" + id + R"(,"phase":"moved",)" + point(near(at, 200)) + "}");
-    send(R"({"cmd":"step","frames":)" + frames(1, 20) + "}");
-    send(R"({"cmd":"touch","id":)" + id + R"(,"phase":")" + (below(8) ? "ended" : "cancelled") + R"(",)" +
-         point(near(at, 200)) + "}");
+    std::string before = frames(1, 20);
+    send(R"({"cmd":"step","frames":)" + before + "}");
+    Vec2 moved = near(at, 200);
+    send(R"({"cmd":"touch","id":)" + id + R"(,"phase":"moved",)" + point(moved) + "}");
+    std::string after = frames(1, 20);
+    send(R"({"cmd":"step","frames":)" + after + "}");
+    const char* phase = below(8) ? "ended" : "cancelled";
+    Vec2 last = near(at, 200);
+    send(R"({"cmd":"touch","id":)" + id + R"(,"phase":")" + phase + R"(",)" + point(last) + "}");
     send(R"({"cmd":"step"})");
   } else if (r < 91) {
     std::string key = kKeys[below(std::size(kKeys))];
     send(R"({"cmd":"key","key":")" + key + R"(","action":"down"})");
-    send(R"({"cmd":"step","frames":)" + frames(1, 30) + "}");
+    std::string held = frames(1, 30);
+    send(R"({"cmd":"step","frames":)" + held + "}");
     send(R"({"cmd":"key","key":")" + key + R"(","action":"up"})");
     send(R"({"cmd":"step"})");
   } else {
-    send(R"({"cmd":"step","frames":)" + frames(1, 30) + "}");
+    std::string idle = frames(1, 30);
+    send(R"({"cmd":"step","frames":)" + idle + "}");
   }
 }
 
