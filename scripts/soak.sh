@@ -40,7 +40,7 @@ if [ "${1:-}" = --compare ]; then
   if cmp -s "$trace_a" "$trace_b"; then
     echo "soak: seed $seed, $seconds s: the traces of both builds are the same ($lines_a lines)"
   else
-    line=$(cmp "$trace_a" "$trace_b" 2>&1 | awk '/differ/ {print $NF; exit}')
+    line=$(cmp "$trace_a" "$trace_b" 2>&1 | awk '/differ/ {print $NF; exit}' || true)
     [ -n "$line" ] || line=$((lines_a < lines_b ? lines_a + 1 : lines_b + 1))  # one ends early
     echo "soak: seed $seed, $seconds s: the traces part at line $line ($lines_a and $lines_b lines)"
     echo "  ${binaries[0]}: $(sed -n "${line}p" "$trace_a" | cut -c1-400)"

@@ -298,7 +298,10 @@ bool PrefStore::writeNow() {
 
 bool PrefStore::save() {
   // A path left alone takes nothing: a change is never reported as saved.
-  if (memoryOnly_) return pending().empty();
+  if (memoryOnly_) {
+    dirty_ = false;  // nothing to try again at the end of every frame
+    return pending().empty();
+  }
   if (!writer_.joinable()) {
     if (!dirty_ || path_.empty()) return true;
     return writeNow();
