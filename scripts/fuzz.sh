@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(driver_line scene_file pref_file settings_file svg_art)
+[ ${#targets[@]} -eq 0 ] && targets=(driver_line scene_file level_file pref_file settings_file svg_art)
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
 
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIRYANI_FUZZ=ON \
@@ -26,12 +26,14 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$seeds"
   case "$t" in
     scene_file) cp "$here"/scenes/*.json "$seeds"/ ;;
+    level_file) cp "$here"/scenes/[0-9]*.json "$seeds"/ ;;  # every shipped level
     settings_file) cp "$here/scenes/settings.json" "$seeds"/ ;;
     svg_art)  # every picture, its folder in its name (two folders share names)
       for f in $(cd "$here/scenes" && find art -name '*.svg'); do cp "$here/scenes/$f" "$seeds/${f//\//_}"; done ;;
   esac
   max_len=4096
   [ "$t" = scene_file ] && max_len=65536
+  [ "$t" = level_file ] && max_len=131072  # room for a level with its objects copied
   [ "$t" = svg_art ] && max_len=16384
   dict=()  # words the mutations splice in, where a target has them
   [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")

@@ -297,12 +297,17 @@ bool PrefStore::writeNow() {
 }
 
 bool PrefStore::save() {
+  // A path left alone takes nothing: a change is never reported as saved.
+  if (memoryOnly_) {
+    dirty_ = false;  // nothing to try again at the end of every frame
+    return pending().empty();
+  }
   if (!writer_.joinable()) {
-    if (!dirty_ || path_.empty() || memoryOnly_) return true;
+    if (!dirty_ || path_.empty()) return true;
     return writeNow();
   }
   collect();
-  if (dirty_ && !path_.empty() && !memoryOnly_) {
+  if (dirty_ && !path_.empty()) {
     {
       std::lock_guard lock(mutex_);
       pending_ = snapshot();  // a newer copy replaces one the writer has not taken
@@ -314,6 +319,7 @@ bool PrefStore::save() {
 }
 
 bool PrefStore::flush() {
+  if (memoryOnly_) return pending().empty();
   if (!writer_.joinable()) return save();
   save();
   {

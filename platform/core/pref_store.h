@@ -70,7 +70,8 @@ class PrefStore {
   // or an earlier one on the writer did.
   bool save();
   // Saves what changed and waits until it is on disk; false when it could
-  // not be written (the values stay in memory and are tried again).
+  // not be written (the values stay in memory and are tried again). With the
+  // path left alone (see open) false once anything changed: nothing is.
   bool flush();
   // Why the last failed write failed.
   const std::string& lastError() const { return lastError_; }

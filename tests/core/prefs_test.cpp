@@ -464,7 +464,8 @@ TEST(Prefs, AFolderAtThePathIsLeftAloneAndNothingIsSaved) {
   EXPECT_NE(log.events()[0].fields["text"].get<std::string>().find(path.string()), std::string::npos);
   store.set("a", 1);
   EXPECT_EQ(store.get("a"), 1);
-  EXPECT_TRUE(store.flush());
+  EXPECT_FALSE(store.flush()) << "nothing is saved, and the store says so";
+  EXPECT_EQ(store.pending(), std::vector<std::string>{"a"});
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_EQ(slurp(path / "inside.txt"), "mine");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
