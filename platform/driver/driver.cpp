@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "platform/core/trace_event.h"
 #include "platform/core/utf8.h"
 #include "platform/driver/fields.h"
 
