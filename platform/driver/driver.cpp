@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/core/bounded_line.h"
+#include "platform/core/trace_event.h"
 #include "platform/core/utf8.h"
 #include "platform/driver/fields.h"
 

@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/utf8.h"
 #include "platform/services/address_check.h"
