@@ -3,6 +3,8 @@
 // missing one is caught before anyone plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "cooking/cutting_br.h"
@@ -330,4 +332,28 @@ TEST(SceneContract, TheCuttingBoardHoldsEverythingItsStrokesUse) {
   e->system<engine::Tweens>()->startGroup("30");
   testing_support::runFor(*e, 1.5);
   expectReachable(*e, "cutting_br", "next");
+}
+
+// The levels carry the pause panel written out from its template (the pause
+// button moved into their HUD): it must not drift from the template.
+TEST(SceneContract, TheLevelsPausePanelIsTheTemplatesWithoutItsButton) {
+  const std::string scenes = BIRYANI_SOURCE_DIR "/scenes/";
+  nlohmann::json templates =
+      nlohmann::json::parse(testing_support::slurp(scenes + "resources.json"))["templates"];
+  nlohmann::json expected;
+  for (const auto& t : templates)
+    if (t["name"] == "PauseMenu") expected = t;
+  ASSERT_TRUE(expected.is_object());
+  auto& children = expected["children"];
+  children.erase(std::remove_if(children.begin(), children.end(),
+                                [](const nlohmann::json& c) { return c.value("name", "") == "Paused_Menu"; }),
+                 children.end());
+  for (const std::string& level : kBuildOrder) {
+    if (!std::isdigit(static_cast<unsigned char>(level[0]))) continue;
+    nlohmann::json scene = nlohmann::json::parse(testing_support::slurp(scenes + level + ".json"));
+    nlohmann::json found;
+    for (const auto& o : scene["objects"])
+      if (o.value("name", "") == "PauseMenu") found = o;
+    EXPECT_EQ(found, expected) << level << ": run scripts/make_levels.py again";
+  }
 }
