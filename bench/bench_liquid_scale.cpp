@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDropsPerTap = 120;       // 2 s of one drop a tick
-constexpr int kSettleFrames = 10 * 60;  // the pour and the pile coming to rest
+constexpr int kSettleFrames = 20 * 60;  // the pour and the pile coming to rest
 constexpr int kTimedFrames = 2 * 60;
 
 int awakeDrops(engine::Engine& e) {

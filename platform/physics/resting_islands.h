@@ -22,9 +22,9 @@ namespace engine::physics2d {
 
 inline constexpr float kRestSpeed = 0.05f;  // world units a second
 inline constexpr float kRestSpin = 0.05f;   // radians a second
-inline constexpr float kMoveSpeed = 0.1f;   // from here a body moves: its time at rest starts again
-inline constexpr float kMoveSpin = 0.1f;
-inline constexpr float kTimeToRest = 1.0f;  // seconds
+inline constexpr float kMoveSpeed = 0.2f;   // from here a body moves: its time at rest starts again
+inline constexpr float kMoveSpin = 0.2f;
+inline constexpr float kTimeToRest = 2.0f;  // seconds
 
 struct RestState {
   float restTime = 0;      // seconds slower than the rest speeds
