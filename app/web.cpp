@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/haptics/haptics.h"
 #include "platform/render/window.h"
 #include "platform/services/services.h"
 
@@ -63,6 +64,9 @@ void connectToPage(engine::Engine& engine) {
     std::string line = engine::Log::toJson(e).dump();
     EM_ASM(Module.biryaniTrace(UTF8ToString($0)), line.c_str());
   });
+  if (auto* haptics = engine.system<engine::Haptics>())
+    haptics->setMotor(
+        [](const engine::HapticPulse& pulse) { EM_ASM(Module.biryaniVibrate($0), pulse.milliseconds); });
   // Called from the press's frame, within the browser's gesture window, so
   // the new tab is not taken for a pop-up.
   if (auto* services = engine.system<engine::Services>())

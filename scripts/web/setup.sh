@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the web build: Debian's emscripten, chromium, node and npm, and the
-# game's libraries built for WebAssembly from Debian's own source packages.
+# Sets up the web build: Debian's emscripten, chromium, node and npm, the
+# page's node tools, and the game's libraries built for WebAssembly from
+# Debian's own source packages.
 #
 # The libraries go to a prefix outside the repository, keyed by the versions
 # of the packages and of this recipe, so a second run takes seconds. Prints
@@ -18,8 +19,8 @@ apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 # --- Debian packages --------------------------------------------------------
-packages=(emscripten chromium python3-fonttools vorbis-tools brotli dpkg-dev cmake make pkg-config python3
-  xz-utils nlohmann-json3-dev)
+packages=(emscripten chromium python3-fonttools vorbis-tools brotli zopfli librsvg2-bin dpkg-dev cmake make
+  pkg-config python3 xz-utils nlohmann-json3-dev fonts-dejavu-core ca-certificates)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
@@ -44,19 +45,23 @@ prefix="$cache/prefix-$key"
 mkdir -p "$cache"
 echo "$prefix" >"$cache/current"
 
-# --- puppeteer-core for the browser tests -----------------------------------
-# 21 is the last line that runs on Node 16; newer lines need Node 18.
+# --- node tools: the browser test's driver, the service worker's generator, the audit
+# Pinned, so that every machine builds the same worker and scores the same way.
 tools="$cache/node"
+node_tools=(puppeteer-core@22.8.2 workbox-build@7.4.0 lighthouse@12.2.3)
 node_major="$(node -p 'process.versions.node.split(".")[0]')"
-puppeteer="puppeteer-core@21"
-[ "$node_major" -ge 18 ] && puppeteer="puppeteer-core@22"
-if [ ! -f "$tools/.installed-$puppeteer" ]; then
-  echo "web setup: installing $puppeteer into $tools"
+if [ "$node_major" -lt 18 ]; then
+  echo "web setup: node $(node --version) is too old (lighthouse needs 18.16 or newer)" >&2
+  exit 1
+fi
+stamp="$tools/.installed-$(echo "${node_tools[*]}" | sha256sum | cut -c1-16)"
+if [ ! -f "$stamp" ]; then
+  echo "web setup: installing ${node_tools[*]} into $tools"
   rm -rf "$tools"
   mkdir -p "$tools"
   (cd "$tools" && echo '{"private": true}' >package.json &&
-    npm install --no-audit --no-fund --loglevel=error "$puppeteer" >/dev/null)
-  touch "$tools/.installed-$puppeteer"
+    npm install --no-audit --no-fund --loglevel=error --save-exact "${node_tools[@]}" >/dev/null)
+  touch "$stamp"
 fi
 
 # Prefixes of other versions are of no more use once this one is built.
@@ -130,13 +135,16 @@ apt_get update -qq
 # come prebuilt); each library finds the ones before it in the prefix.
 staging="$work/prefix"
 source_dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+# Code that runs while the game loads (fonts, image decoders) is built for
+# size; what runs every frame (SDL's drawing, the mixer, Box2D) for speed.
 cmake_build() {
-  local name="$1" dir="$2"
+  local name="$1" dir="$2" opt=-O2
   shift 2
+  case "$name" in freetype | sdl2_ttf | sdl2_image) opt=-Os ;; esac
   echo "web setup: building $name"
   emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$staging" -DCMAKE_PREFIX_PATH="$staging" -DCMAKE_FIND_ROOT_PATH="$staging" \
-    -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "$@" >"$work/$name.log" 2>&1 &&
+    -DCMAKE_C_FLAGS="$opt" -DCMAKE_CXX_FLAGS="$opt" "$@" >"$work/$name.log" 2>&1 &&
     cmake --build "$work/build-$name" -j"$jobs" >>"$work/$name.log" 2>&1 &&
     cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || {
     tail -n 40 "$work/$name.log" >&2
