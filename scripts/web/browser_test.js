@@ -77,7 +77,9 @@ function instrument(options) {
         window.biryaniTest.meter = context.createAnalyser();
         window.biryaniTest.meter.fftSize = 2048;
       }
+      // In the path, so the browser pulls the meter as it pulls the speakers.
       connect.call(this, window.biryaniTest.meter);
+      return connect.call(window.biryaniTest.meter, target, ...rest);
     }
     return connect.call(this, target, ...rest);
   };
@@ -87,13 +89,21 @@ async function open(browser, viewport, options = {}) {
   const page = await browser.newPage();
   await page.emulate({ viewport, userAgent: phoneAgent });
   await page.evaluateOnNewDocument(instrument, options);
-  const messages = [];
-  page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
+  // The page's own console calls (the browser's own notes, such as the
+  // deprecation of SDL's ScriptProcessorNode, come by another way and are
+  // counted apart).
+  const messages = [], browserNotes = [];
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Runtime.enable');
+  await cdp.send('Log.enable');
+  cdp.on('Runtime.consoleAPICalled', (e) => messages.push({ type: e.type,
+    text: e.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ') }));
+  cdp.on('Log.entryAdded', (e) => browserNotes.push(e.entry.source + ': ' + e.entry.text));
   page.on('pageerror', (e) => messages.push({ type: 'pageerror', text: e.message }));
   await page.goto(url + (options.query || ''), { waitUntil: 'load' });
   await page.waitForFunction(() => window.biryani && window.biryani.biryaniFirstFrameAt, { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.biryani.biryaniFirstFrameAt);
-  return { page, firstFrame, messages, viewport };
+  return { page, firstFrame, messages, browserNotes, viewport };
 }
 
 function traced(page, predicate, timeout = 20000) {
@@ -226,7 +236,10 @@ async function audioLevel(page) {
   }));
 }
 
-function quietConsole(messages, what) {
+function quietConsole(session, what) {
+  const messages = session.messages;
+  if (session.browserNotes.length)
+    figure(`${what}: the browser's own notes: ${[...new Set(session.browserNotes)].slice(0, 3).join(' | ')}`);
   const loud = messages.filter((m) => !(m.type == 'warning' && /^warning:/.test(m.text)) && m.type != 'debug');
   check(loud.length == 0, `${what}: nothing on the console but warnings that start "warning:"` +
     (loud.length ? ` (${loud.length}: ${loud.slice(0, 3).map((m) => m.type + ' ' + m.text).join(' | ')})` : ''));
@@ -237,11 +250,19 @@ async function firstVisit(browser) {
   const s = await open(browser, phoneLandscape);
   const { page } = s;
   figure(`first frame ${s.firstFrame.toFixed(0)} ms after the page's start`);
-  const payload = await page.evaluate((at) => performance.getEntriesByType('resource')
-    .filter((r) => r.responseEnd <= at).reduce((sum, r) => sum + r.transferSize, 0) +
-    performance.getEntriesByType('navigation')[0].transferSize, s.firstFrame);
-  figure(`bytes over the network before the first frame: ${payload} (${(payload / 1e6).toFixed(3)} MB, brotli)`);
-  check(payload > 0 && payload <= 850000, 'what the first frame needs comes as at most 0.85 MB');
+  // What came over the network before the first frame, as the server sent
+  // it (brotli): the game's own files, and everything (the browser also
+  // fetches the manifest's icons for itself).
+  const payload = await page.evaluate((at) => {
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .filter((r) => r.responseEnd <= at);
+    const game = entries.filter((r) => /\/(index\.html|biryani\.js|biryani\.wasm|menus\.data)?$/.test(r.name));
+    const sum = (list) => list.reduce((n, r) => n + r.transferSize, 0);
+    return { game: sum(game), all: sum(entries), files: game.length };
+  }, s.firstFrame);
+  figure(`over the network before the first frame: the game's ${payload.files} files ${payload.game} bytes, ` +
+    `everything ${payload.all} bytes (brotli)`);
+  check(payload.game > 0 && payload.game <= 850000, 'what the first frame needs comes as at most 0.85 MB');
 
   // Installable: the manifest, its icons, a page the browser can install.
   const cdp = await page.target().createCDPSession();
@@ -328,7 +349,7 @@ async function firstVisit(browser) {
   const workerAt = await page.evaluate(() => performance.getEntriesByType('resource')
     .filter((r) => /sw\.js$/.test(r.name)).map((r) => r.startTime)[0]);
   check(workerAt > s.firstFrame, `it registered after the first frame (${(workerAt || 0).toFixed(0)} ms > ${s.firstFrame.toFixed(0)} ms)`);
-  quietConsole(s.messages, 'the first visit');
+  quietConsole(s, 'the first visit');
   await page.close();
 }
 
@@ -364,7 +385,7 @@ async function offline(browser) {
   await tap(again, 'Hyderabad');
   check(await traced(again.page, "e.event == 'scene-start' && e.scene == 'cutting_br'", 40000),
     'offline: a variant chosen by touch, the cutting board starts');
-  quietConsole(again.messages, 'offline');
+  quietConsole(again, 'offline');
   await again.page.close();
 }
 

@@ -193,6 +193,23 @@ if (biryaniUnderNode) {
   };
   Module.biryaniPackageArrived = function () {
     Module.biryaniLoadNext();
+    Module.biryaniKeepOffline();
+  };
+
+  // Offline play: the service worker build.sh generated, registered once the
+  // first frame is up and every package is in, so that its copying never
+  // competes with them. Where there is none (an address that is neither
+  // HTTPS nor localhost) the page simply needs the network.
+  Module.biryaniKeepOffline = function () {
+    if (Module.biryaniWorkerAsked || !Module.biryaniFirstFrameAt || !('serviceWorker' in navigator)) return;
+    var waiting = biryaniPackages.slice(1).filter(function (name) {
+      return !Module.biryaniArrived[name];
+    });
+    if (waiting.length) return;
+    Module.biryaniWorkerAsked = true;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('warning: no offline play: the service worker did not start: ' + error);
+    });
   };
 
   // The browser's back button: stay on the page, press the back key.
@@ -259,6 +276,7 @@ Module.biryaniFirstFrame = function () {
   Module.biryaniFirstFrameAt = performance.now();
   if (Module.onBiryaniFirstFrame) Module.onBiryaniFirstFrame();
   if (Module.biryaniLoadNext) Module.biryaniLoadNext();
+  if (Module.biryaniKeepOffline) Module.biryaniKeepOffline();
 };
 
 Module.biryaniEnded = function () {
