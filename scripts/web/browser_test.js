@@ -1,19 +1,21 @@
 // The web build in headless Chromium, played by touch on an emulated phone.
 //
-//   node browser_test.js URL PLACES_JSON SERVER_PID_FILE [SCREENSHOT.png]
+//   node browser_test.js URL SITE PLACES_JSON SERVER_PID_FILE [SCREENSHOT.png]
 //
-// URL serves build-web/site/ as serve.py does (pre-compressed files);
+// URL serves SITE (a copy of build-web/site/, which the test changes to make
+// a new build) as serve.py does (pre-compressed files);
 // PLACES_JSON holds where the buttons the test touches are on the reference
 // screen, as the game's own driver reports them. SERVER_PID_FILE names the
 // server's process, which the offline check stops. Prints each check and the
 // measured figures, then "N passed, N failed".
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [url, placesFile, serverPidFile, screenshotOut] = process.argv.slice(2);
+const [url, site, placesFile, serverPidFile, screenshotOut] = process.argv.slice(2);
 const places = JSON.parse(fs.readFileSync(placesFile, 'utf8'));
 const solution = fs.readFileSync(path.join(__dirname, '../../scenes/solutions/1.jsonl'), 'utf8')
   .split('\n').filter((l) => l.trim()).slice(1).map((l) => JSON.parse(l));
@@ -322,15 +324,25 @@ async function firstVisit(browser) {
   await page.waitForFunction(() => window.biryani.biryaniAsk({ cmd: 'state' }) &&
     window.biryani.biryaniTraceLines.filter((e) => e.event == 'emitter' || e.event == 'log').length > 0,
   { timeout: 5000 }).catch(() => {});
-  await settle(1500);
-  const drops = await page.evaluate(() => window.biryani.biryaniAsk({ cmd: 'state' }));
+  // The tap runs: measured once 200 drops are in play (or as many as come).
+  const drops = () => page.evaluate(() =>
+    (window.biryani.biryaniAsk({ cmd: 'objects', tag: 'DynamicParticle' }).objects || []).length);
+  for (let i = 0; i < 40 && (await drops()) < 200; i++) await settle(250);
+  const dropsThen = await drops();
   const fpsWater = await framesPerSecond(page);
-  figure(`level 1 with the water running, landscape: ${fpsWater.toFixed(1)} frames a second`);
+  figure(`level 1 with ${dropsThen} to ${await drops()} drops, landscape: ${fpsWater.toFixed(1)} frames a second`);
+  await page.setViewport(phonePortrait);
+  await settle(300);
+  const fpsTall = await framesPerSecond(page);
+  const tallStore = await backingStore(page);
+  figure(`the same turned to portrait (${await drops()} drops, canvas ${tallStore.width} x ${tallStore.height}): ` +
+    `${fpsTall.toFixed(1)} frames a second`);
+  await page.setViewport(phoneLandscape);
+  await settle(300);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   const fpsSlow = await framesPerSecond(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   figure(`the same with the CPU throttled 4 times: ${fpsSlow.toFixed(1)} frames a second`);
-  void drops;
   check(await traced(page, won, 40000), 'the level is won');
   const vibrations = await page.evaluate(() => window.biryaniTest.vibrations);
   check(vibrations.includes(80), `the win vibrates (navigator.vibrate: ${JSON.stringify(vibrations)})`);
@@ -351,6 +363,48 @@ async function firstVisit(browser) {
   check(workerAt > s.firstFrame, `it registered after the first frame (${(workerAt || 0).toFixed(0)} ms > ${s.firstFrame.toFixed(0)} ms)`);
   quietConsole(s, 'the first visit');
   await page.close();
+}
+
+// A new build on the server: the page changed, its copies and the service
+// worker made again as build.sh makes them.
+function publishNewBuild() {
+  const page = path.join(site, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', '<!-- the next build -->\n</body>'));
+  execFileSync(process.execPath, [path.join(__dirname, 'service_worker.js'), site], { stdio: 'ignore' });
+  for (const name of ['index.html', 'sw.js']) {
+    const file = path.join(site, name);
+    execFileSync('brotli', ['-f', '-q', '11', '-k', file]);
+    fs.writeFileSync(file + '.gz', require('zlib').gzipSync(fs.readFileSync(file)));
+  }
+}
+
+async function newBuild(browser) {
+  const cachesOf = (page) => page.evaluate(() => caches.keys());
+  const before = await open(browser, phoneLandscape);
+  await menuReady(before);
+  const oldCaches = await cachesOf(before.page);
+  publishNewBuild();
+  // This start finds the new worker; it installs beside the old one, which
+  // goes on serving this page.
+  await before.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  const waiting = await before.page.waitForFunction(() => navigator.serviceWorker.getRegistration()
+    .then((r) => !!(r && r.waiting)), { timeout: 60000, polling: 200 }).then(() => true, () => false);
+  check(waiting, 'a new build\'s worker installs and waits while this page runs');
+  const served = await before.page.evaluate(() => fetch('index.html').then((r) => r.text()));
+  check(!served.includes('the next build'), 'the running page is still served its own build\'s files');
+  await before.page.close();
+  // The next start takes the new build.
+  const after = await open(browser, phoneLandscape);
+  await after.page.waitForFunction(() => document.documentElement.innerHTML.includes('the next build'),
+    { timeout: 30000 }).catch(() => {});
+  check((await after.page.content()).includes('the next build'), 'the next start runs the new build');
+  check(await menuReady(after), 'and its main menu appears');
+  await after.page.waitForFunction((old) => caches.keys().then((k) => k.length == 1 && !old.includes(k[0])),
+    { timeout: 30000, polling: 200 }, oldCaches).catch(() => {});
+  const newCaches = await cachesOf(after.page);
+  check(newCaches.length == 1 && !oldCaches.includes(newCaches[0]),
+    `one cache, the new build's (${oldCaches.join(', ')} -> ${newCaches.join(', ')})`);
+  await after.page.close();
 }
 
 async function offline(browser) {
@@ -441,6 +495,7 @@ async function restartAndQuit(browser) {
     await browser.close();
     browser = await launch(profile);
     await restartAndQuit(browser);
+    await newBuild(browser);
     await offline(browser);
   } catch (e) {
     check(false, 'the test itself: ' + (e && e.stack ? e.stack : e));

@@ -29,9 +29,9 @@ part() {
   echo "web test: $name took $((SECONDS - from)) s"
 }
 
-# serve PID_FILE: the site pre-compressed on a free port; prints its address.
+# serve NAME SITE: the site pre-compressed on a free port; its address in $address.
 serve() {
-  python3 "$here/scripts/web/serve.py" "$out/site" --port 0 >"$work/server-$1.log" 2>&1 &
+  python3 "$here/scripts/web/serve.py" "$2" --port 0 >"$work/server-$1.log" 2>&1 &
   servers+=($!)
   echo $! >"$work/$1.pid"
   for _ in $(seq 100); do
@@ -72,11 +72,13 @@ for line in sys.stdin:
     found.update(json.loads(line))
 json.dump(found, sys.stdout)' >"$work/places.json"
 
-serve page
+# A copy of the site, which the page test changes to publish a new build.
+cp -r "$out/site" "$work/site"
+serve page "$work/site"
 part "the page in headless Chromium" node "$here/scripts/web/browser_test.js" "${address}index.html" \
-  "$work/places.json" "$work/page.pid" ${SCREENSHOT:+"$SCREENSHOT"}
+  "$work/site" "$work/places.json" "$work/page.pid" ${SCREENSHOT:+"$SCREENSHOT"}
 
-serve audit
+serve audit "$out/site"
 part "Lighthouse" node "$here/scripts/web/audit.js" "$address" "$out/lighthouse.html"
 
 echo "web test: $((SECONDS - started)) s in all"
