@@ -358,8 +358,7 @@ async function firstVisit(browser) {
       wait();
     })));
   check(worker === true, 'the service worker is in charge once its copies are in');
-  const workerAt = await page.evaluate(() => performance.getEntriesByType('resource')
-    .filter((r) => /sw\.js$/.test(r.name)).map((r) => r.startTime)[0]);
+  const workerAt = await page.evaluate(() => window.biryani.biryaniWorkerAsked);
   check(workerAt > s.firstFrame, `it registered after the first frame (${(workerAt || 0).toFixed(0)} ms > ${s.firstFrame.toFixed(0)} ms)`);
   quietConsole(s, 'the first visit');
   await page.close();
@@ -413,7 +412,7 @@ async function offline(browser) {
   process.kill(pid);
   await settle(300);
   // This browser refuses to keep the storage: the game goes on all the same.
-  const s = await open(browser, phoneLandscape, { refuseStorage: true });
+  const s = await open(browser, phoneLandscape, { refuseStorage: true, query: '?debug' });
   check(await menuReady(s), 'offline: the page starts and the main menu appears');
   await tap(s, 'accept');
   await settle(700);
@@ -426,6 +425,12 @@ async function offline(browser) {
     window.biryani.biryaniAsk({ cmd: 'prefs' }).values['1']]);
   check(after[0] === false && after[1] === 1,
     `storage not kept (refused: ${after[0]}), and the win is stored all the same (${after[1]})`);
+  // With ?debug the game's log lines are on the console too, and the trace still holds them all.
+  const debug = s.messages.filter((m) => m.type == 'debug').map((m) => m.text);
+  const logs = await s.page.evaluate(() => window.biryani.biryaniTraceLines.filter((e) => e.event == 'log')
+    .map((e) => e.text));
+  check(logs.length > 0 && logs.every((text) => debug.includes(text)),
+    `with ?debug each of the ${logs.length} log lines goes to console.debug (${debug.length} debug lines)`);
   await s.page.close();
 
   const again = await open(browser, phoneLandscape);
@@ -444,7 +449,7 @@ async function offline(browser) {
 }
 
 async function portrait(browser) {
-  const s = await open(browser, phonePortrait, { query: '?debug' });
+  const s = await open(browser, phonePortrait);
   check(await menuReady(s), 'portrait: the main menu appears');
   const store = await backingStore(s.page);
   check(store.width <= 1920 && store.height <= 1080,
@@ -457,9 +462,6 @@ async function portrait(browser) {
     'in a tall window a touch on "accept" closes the notice');
   await tap(s, 'privacy-policy');
   check(await traced(s.page, "e.event == 'url'", 5000), 'and one in the corner opens the policy');
-  const debug = s.messages.filter((m) => m.type == 'debug').length;
-  const logs = await s.page.evaluate(() => window.biryani.biryaniTraceLines.filter((e) => e.event == 'log').length);
-  check(debug > 0 && logs > 0, `with ?debug the log lines go to console.debug (${debug}); the trace holds ${logs}`);
   // Rotated to landscape: the canvas follows, still within the cap.
   await s.page.setViewport(phoneLandscape);
   await settle(500);

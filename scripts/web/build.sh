@@ -41,7 +41,8 @@ python3 "$here/scripts/web/package.py" "$here/scenes" "$data" "$out/DejaVuSans.t
 # Sounds as Ogg Vorbis beside the names the scenes give (SDL_mixer decodes
 # them; the WAV files stay the sources).
 find "$data" -name '*.wav' | while read -r wav; do
-  oggenc --quiet --quality 3 --output "${wav%.wav}.ogg" "$wav"
+  # A fixed serial number: the same sources give the same files, and the same service worker.
+  oggenc --quiet --quality 3 --serial 1 --output "${wav%.wav}.ogg" "$wav"
   rm "$wav"
 done
 groups=($(python3 -c 'import json,re,sys; print(" ".join(json.loads(re.search(r"biryaniPackages = (.*);", open(sys.argv[1]).read()).group(1))))' "$data/packages.js"))

@@ -146,6 +146,16 @@ if (biryaniUnderNode) {
     if (document.visibilityState == 'visible') Module.biryaniResumeAudio();
   });
 
+  // Full screen is the page's (index.html asks for it at the first touch):
+  // SDL is not told, so that it goes on sizing the canvas to the window on
+  // every resize and turn of the phone, as it does outside full screen.
+  ['fullscreenchange', 'webkitfullscreenchange'].forEach(function (name) {
+    window.addEventListener(name, function (event) {
+      event.stopPropagation();
+      window.dispatchEvent(new Event('resize'));
+    }, true);
+  });
+
   Module.preRun.push(function () {
     Module.biryaniWatchPackages();
     FS.mkdir('/libsdl');
@@ -206,7 +216,7 @@ if (biryaniUnderNode) {
       return !Module.biryaniArrived[name];
     });
     if (waiting.length) return;
-    Module.biryaniWorkerAsked = true;
+    Module.biryaniWorkerAsked = performance.now();
     navigator.serviceWorker.register('sw.js').catch(function (error) {
       console.warn('warning: no offline play: the service worker did not start: ' + error);
     });
