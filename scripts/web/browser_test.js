@@ -219,8 +219,12 @@ async function drawSolution(session) {
 
 const won = "e.event == 'log' && /^[0-3]star$/.test(e.text)";
 
-async function audioLevel(page) {
-  return page.evaluate(() => new Promise((done) => {
+// The loudest the page's audio gets over two seconds from now (the music
+// may have ended while the page waited for a touch: SDL's audio runs on
+// while its context is suspended), as root mean square.
+async function startAudioLevel(page) {
+  return page.evaluate(() => {
+    window.biryaniTest.level = new Promise((done) => {
     const meter = window.biryaniTest.meter;
     if (!meter) return done(-1);
     const samples = new Float32Array(meter.fftSize);
@@ -235,7 +239,8 @@ async function audioLevel(page) {
         done(loudest);
       }
     }, 50);
-  }));
+    });
+  });
 }
 
 function quietConsole(session, what) {
@@ -293,6 +298,7 @@ async function firstVisit(browser) {
   const fps = await framesPerSecond(page);
   figure(`main menu, landscape: ${fps.toFixed(1)} frames a second`);
 
+  await startAudioLevel(page);
   await tap(s, 'accept');
   await page.waitForFunction(() => !window.biryani.biryaniAsk({ cmd: 'object', name: 'PrivacyPanel' })
     .activeInHierarchy, { timeout: 5000 }).catch(() => {});
@@ -302,9 +308,9 @@ async function firstVisit(browser) {
   await settle(300);
   const after = await page.evaluate(() => window.biryani.SDL2.audioContext.state);
   check(after == 'running', `after it the audio context runs (${after})`);
-  const level = await audioLevel(page);
-  figure(`the music's level (RMS) after the touch: ${level.toFixed(4)}`);
-  check(level > 0.001, 'the music is heard (above silence)');
+  const level = await page.evaluate(() => window.biryaniTest.level);
+  figure(`the page's sound level (RMS) over the touch's click: ${level.toFixed(4)}`);
+  check(level > 0.001, 'the touch\'s click is heard (above silence)');
   check(await traced(page, "e.event == 'sound'", 5000), 'a sound is traced');
   // Away and back: running again.
   await page.evaluate(() => window.biryani.SDL2.audioContext.suspend());
