@@ -469,10 +469,8 @@ async function portrait(browser) {
   await tap(s, 'privacy-policy');
   check(await traced(s.page, "e.event == 'url'", 5000), 'and one in the corner opens the policy');
   // Rotated to landscape: the canvas follows, still within the cap. (The
-  // emulated screen keeps its first shape while the page is full screen,
-  // which a real phone's does not: the turn is made outside full screen.)
-  await s.page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
-  await settle(300);
+  // policy opened in a tab of its own, in front: the game's comes back first.)
+  await s.page.bringToFront();
   await s.page.setViewport(phoneLandscape);
   await settle(500);
   const turned = await backingStore(s.page);
