@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/physics/rigid_body_2d.h"
@@ -68,6 +69,7 @@ void GlassFill::win() {
   else if (p > 25)
     Star = 1;
   log(std::to_string(Star) + "star");
+  engine::vibrate(engine(), engine::Haptic::LevelWon);
   if (gm) setFace(gm->HappyGlass);
   engine::Camera* camera = engine().findComponent<engine::Camera>();
   if (camera) {

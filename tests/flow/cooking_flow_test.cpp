@@ -121,6 +121,17 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   EXPECT_TRUE(report.juiceEmptied);
   EXPECT_FALSE(report.callOutShown) << "a first visit asks once and shows nothing";
 
+  // Felt in the hand: every cut, every finished pour, every bite.
+  for (const Visit& v : seen) {
+    int strokes = countIn(v, "log", "text", "in pan") + countIn(v, "log", "text", "in tomato");
+    EXPECT_EQ(countIn(v, "vibrate", "moment", "cut"), v.scene == "cutting_br" ? strokes : 0) << v.scene;
+    EXPECT_EQ(countIn(v, "vibrate", "moment", "pour"), countIn(v, "emitter", "object", "pik")) << v.scene;
+    EXPECT_EQ(countIn(v, "vibrate", "moment", "bite"), countIn(v, "log", "text", "eating ")) << v.scene;
+  }
+  int pours = 0;
+  for (const Visit& v : seen) pours += countIn(v, "vibrate", "moment", "pour");
+  EXPECT_GT(pours, 0);
+
   for (const json& line : player.trace()) EXPECT_NE(line["event"], "warning") << line.dump();
   EXPECT_TRUE(game.send({{"cmd", "quit"}}).value_or(gone).value("ok", false));
   EXPECT_EQ(game.wait(), 0);
