@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/core/trace_event.h"
 
 namespace engine {
 

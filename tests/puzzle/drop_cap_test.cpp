@@ -19,7 +19,7 @@ int liveDrops(puzzle_test::Game& g) {
 
 TEST(DropCap, ALevelHoldsAtMostTheCapAndSaysSoOnce) {
   EXPECT_EQ(game::LiveDrops::kCap, 2000);
-  auto g = puzzle_test::openLevel("6");  // two taps: 240 drops uncapped
+  auto g = puzzle_test::openLevel("4");  // two taps: 240 drops uncapped
   engine::addStatsCommand(*g.driver, nullptr);
   game::LiveDrops& drops = game::LiveDrops::of(*g.engine);
   drops.setCap(100);
@@ -36,7 +36,7 @@ TEST(DropCap, ALevelHoldsAtMostTheCapAndSaysSoOnce) {
     EXPECT_FALSE(g.component(tap->name(), "ParticleGenerator")["enabled"].get<bool>()) << tap->name();
 
   // Reloaded, the level starts with no drops and may warn again.
-  g.send({{"cmd", "call"}, {"name", "GlassTrigger"}, {"op", "Check"}});
+  g.send({{"cmd", "call"}, {"name", "GlassTrigger"}, {"op", "Restart"}});
   g.step(2);
   EXPECT_EQ(drops.count(), 0);
   EXPECT_EQ(liveDrops(g), 0);
