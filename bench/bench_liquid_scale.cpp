@@ -15,6 +15,7 @@
 #include "bench/liquid_level.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/render/offscreen.h"
 #include "puzzle/live_drops.h"
 
 namespace {
@@ -89,5 +90,38 @@ BENCHMARK(BM_LiquidScale)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// Drawing a level's full measure of water: 2,000 drops (the cap) poured from
+// rows of taps, drawn at 1920 x 1080 with SDL's software renderer as a
+// window without a GPU draws them (the drop art already rasterised).
+void BM_DrawDrops1080p(benchmark::State& state) {
+  int drops = static_cast<int>(state.range(0));
+  int taps = (drops + kDropsPerTap - 1) / kDropsPerTap;
+  fs::path dir = fs::temp_directory_path() / ("biryani-bench-draw-" + std::to_string(drops));
+  liquid::writeRowsLevel(dir, taps);
+  std::string error;
+  auto e = liquid::openLevel(dir, error);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  game::LiveDrops::of(*e).setCap(drops);
+  liquid::drawLine(*e);
+  for (int f = 0; f < 150; ++f) e->step();  // the pour, and the last drops on their way
+  engine::OffscreenRenderer view(*e, 1920, 1080);
+  if (!view.error().empty()) {
+    state.SkipWithError(view.error().c_str());
+    return;
+  }
+  view.draw();
+  for (auto _ : state) {
+    view.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["drops"] = static_cast<double>(liquid::dropsOf(*e).positions.size());
+  state.counters["drawn"] = view.renderer().stats().drawn;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_DrawDrops1080p)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
