@@ -20,6 +20,7 @@
 #include "app/options.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
+#include "platform/driver/display_command.h"
 #include "platform/driver/driver.h"
 #include "platform/driver/script_file.h"
 #include "platform/driver/stats.h"
@@ -85,6 +86,7 @@ int runHeadless(engine::Engine& engine, const app::Options& options) {
     engine::Driver driver(engine);
     addCommands(driver);
     engine::addScreenshotCommand(driver, engine::offscreenScreenshots(shots));
+    engine::addDisplayCommand(driver, engine::headlessDisplay(driver));
     if (!options.script.empty()) {
       std::ifstream script(options.script);
       if (!script) {
@@ -104,8 +106,9 @@ int runHeadless(engine::Engine& engine, const app::Options& options) {
 }
 
 // The driver's lines, one command at a time, while the window keeps drawing
-// between them. Frames run only when a command asks, at the fixed step, so
-// a driven window is as exact as a headless run.
+// between them. Ticks run only when a command asks, so a driven window is as
+// exact as a headless run; with --display-hz it draws and keeps the pace of
+// that display, each displayed frame holding the ticks its length does.
 int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::LineReader& lines,
                 std::shared_ptr<engine::OffscreenShots> shots) {
   engine::Driver driver(engine);
@@ -115,13 +118,18 @@ int driveWindow(engine::Engine& engine, engine::GameWindow& window, engine::Line
     if (width != 0) return offscreen(path, width, height);
     return window.screenshot(path, width, height);
   });
+  engine::addDisplayCommand(driver, [&](double seconds) { return window.displayFrame(seconds); });
+  engine::addStatsCommand(driver, [&](nlohmann::json& reply) {
+    engine::reportRenderStats(reply);
+    reply["framesShown"] = window.framesShown();
+  });
   driver.setFrameRunner([&] {
     window.pollEvents();
     if (window.closeRequested()) {
       engine.quit();  // ends any stepping command at once
       return;
     }
-    window.runFrame();
+    window.driveTick();
     // The first frame is on the screen without waiting for the audio device;
     // its answer is in by the end of that frame, as exact as the rest.
     if (auto* audio = engine.system<engine::Audio>())
@@ -151,7 +159,9 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
   settings.height = options.windowHeight;
   settings.fullscreen = options.fullscreen;
   settings.showFrameTime = options.showFrameTime;
+  settings.displayHz = options.displayHz;
   settings.vsync = !driven;
+  settings.focusLoss = !driven;  // a driven run is as exact as a headless one; "blur" stands in
 #ifdef __EMSCRIPTEN__
   settings.vsync = false;  // the browser paces the frames; waiting would stall the page
 #endif

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 #include "platform/driver/driver.h"
 #include "platform/driver/stats.h"
 #include "platform/physics/box_collider.h"

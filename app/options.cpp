@@ -60,7 +60,7 @@ const char* usage() {
   return "usage: biryani [--headless] [--driver | --script FILE] [--scene NAME] [--scenes DIR]\n"
          "               [--dt SECONDS] [--prefs PATH] [--seed N] [--trace FILE] [--seconds S]\n"
          "               [--rewarded granted|declined|unavailable] [--monkey SECONDS [--monkey-known FILE]]\n"
-         "               [--window WIDTHxHEIGHT] [--fullscreen] [--fps]\n"
+         "               [--window WIDTHxHEIGHT] [--fullscreen] [--fps] [--display-hz N]\n"
          "Without --headless the game opens a window (1280x720 unless told); --driver\n"
          "then reads the same JSON lines on stdin and drives the windowed game.\n"
          "--headless --monkey S plays S game seconds of random input (with --seed N)\n"
@@ -89,6 +89,12 @@ std::string parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--window") {
       if (!value(v) || !toSize(v, o.windowWidth, o.windowHeight))
         return "--window needs WIDTHxHEIGHT, each in [160, 8192] (for example 1280x720)" + given(v);
+    } else if (a == "--display-hz") {
+      double hz;
+      const char* need = "--display-hz needs a whole number of frames a second from 1 to 1000";
+      if (!value(v)) return need;
+      if (!toWhole(v, 1, 1000, hz)) return std::string(need) + ", not \"" + v + "\"";
+      o.displayHz = static_cast<int>(hz);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {

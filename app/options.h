@@ -24,6 +24,7 @@ struct Options {
   int windowWidth = 1280, windowHeight = 720;
   bool fullscreen = false;
   bool showFrameTime = false;  // --fps: the frame time in a corner
+  int displayHz = 0;           // --display-hz: displayed frames a second at most (0: the display's own)
 };
 
 // The error message, or empty.

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/haptics/haptics.h"
 #include "platform/render/window.h"
 #include "platform/services/services.h"
 
@@ -27,7 +28,7 @@ struct Page {
 Page* thePage = nullptr;
 
 // The driver commands a page may ask between frames: they only look.
-constexpr const char* kLookingCommands[] = {"object", "prefs", "state"};
+constexpr const char* kLookingCommands[] = {"object", "objects", "prefs", "sounds", "state"};
 
 void endPage(Page& page) {
   page.engine->quit();  // application-quit calls and the last save
@@ -63,6 +64,9 @@ void connectToPage(engine::Engine& engine) {
     std::string line = engine::Log::toJson(e).dump();
     EM_ASM(Module.biryaniTrace(UTF8ToString($0)), line.c_str());
   });
+  if (auto* haptics = engine.system<engine::Haptics>())
+    haptics->setMotor(
+        [](const engine::HapticPulse& pulse) { EM_ASM(Module.biryaniVibrate($0), pulse.milliseconds); });
   // Called from the press's frame, within the browser's gesture window, so
   // the new tab is not taken for a pop-up.
   if (auto* services = engine.system<engine::Services>())
@@ -110,7 +114,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* biryani_ask(const char* line) {
   bool looks = false;
   for (const char* name : app::kLookingCommands) looks = looks || command == name;
   if (!app::thePage || !looks) {
-    reply = nlohmann::json{{"ok", false}, {"error", "the page answers only object, prefs and state"}}.dump();
+    reply = nlohmann::json{{"ok", false},
+                           {"error", "the page answers only object, objects, prefs, sounds and state"}}
+                .dump();
     return reply.c_str();
   }
   if (!app::thePage->looker) app::thePage->looker = std::make_unique<engine::Driver>(*app::thePage->engine);

@@ -17,6 +17,7 @@ bool inBrowser();
 
 // Hooks the engine to the page: the preference store copied to the
 // browser's storage after each save, scenes that wait for their download,
+// the trace handed to the page, vibrations through navigator.vibrate,
 // outside addresses opened in a new tab.
 void connectToPage(engine::Engine& engine);
 

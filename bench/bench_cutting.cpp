@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 #include "platform/physics/box_collider.h"
 #include "platform/platform.h"
 

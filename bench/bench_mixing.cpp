@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 #include "platform/driver/driver.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/platform.h"

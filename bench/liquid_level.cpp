@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "platform/core/camera.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/physics/resting_islands.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/platform.h"
 #include "puzzle/game_manager.h"
@@ -63,7 +64,38 @@ void copySceneFolders(const fs::path& scenes, const fs::path& dir) {
   }
 }
 
-void writeLevel(const fs::path& dir, int taps) {
+namespace {
+
+struct TapPlace {
+  float x, y;
+};
+using TapPlaces = std::vector<TapPlace>;
+
+TapPlaces inOneRow(int taps) {
+  TapPlaces places;
+  for (int i = 0; i < taps; ++i) places.push_back({tapX(i), kTapY});
+  return places;
+}
+
+TapPlaces inRows(int taps) {
+  constexpr int kPerRow = 20;
+  constexpr float kFirstRowY = 3.0f, kRowStep = 0.7f;
+  TapPlaces places;
+  for (int i = 0; i < taps; ++i)
+    places.push_back({tapX(i % kPerRow), kFirstRowY + kRowStep * static_cast<float>(i / kPerRow)});
+  return places;
+}
+
+void writeLevelWith(const fs::path& dir, const TapPlaces& places);
+
+}  // namespace
+
+void writeLevel(const fs::path& dir, int taps) { writeLevelWith(dir, inOneRow(taps)); }
+void writeRowsLevel(const fs::path& dir, int taps) { writeLevelWith(dir, inRows(taps)); }
+
+namespace {
+
+void writeLevelWith(const fs::path& dir, const TapPlaces& places) {
   fs::create_directories(dir);
   fs::path scenes = BIRYANI_SOURCE_DIR "/scenes";
   copySceneFolders(scenes, dir);  // art, sounds, sprite collections
@@ -83,10 +115,10 @@ void writeLevel(const fs::path& dir, int taps) {
     objects.push_back({{"name", side.x < 0 ? "LeftSide" : "RightSide"},
                        {"position", {side.x, side.y}},
                        {"components", {{{"type", "BoxCollider2D"}, {"size", {side.w, side.h}}}}}});
-  for (int i = 0; i < taps; ++i) {
+  for (std::size_t i = 0; i < places.size(); ++i) {
     json t = tap;
     t["name"] = "Tap" + std::to_string(i + 1);
-    t["position"] = {tapX(i), kTapY};
+    t["position"] = {places[i].x, places[i].y};
     for (json& c : t["components"])
       if (c["type"] == "ParticleGenerator") c["particleForce"] = {kForceX, kForceY, 0};
     objects.push_back(t);
@@ -94,6 +126,8 @@ void writeLevel(const fs::path& dir, int taps) {
   level["objects"] = objects;
   std::ofstream(dir / "Bench.json") << level.dump();
 }
+
+}  // namespace
 
 std::unique_ptr<engine::Engine> openLevel(const fs::path& dir, std::string& error) {
   engine::EngineSettings settings;
@@ -329,6 +363,7 @@ struct Drop {
   b2Vec2 target{};  // where its tap put it
   float targetAngle = 0;
   bool counted = false;
+  engine::physics2d::RestState rest;
 };
 
 // One segment of the stroke: an object under the line, turned along it.
@@ -364,7 +399,11 @@ struct BareLevel::World {
   std::vector<Drop*> moving;  // made since the last step: they reach their tap in the next one
   int pourFrames = 0;
   int inGlass = 0;
+  int cap = 2000;
+  bool full = false;  // a tap met the cap: they all close as they come to spawn
 
+  engine::physics2d::RestingIslands resting;
+  engine::physics2d::RestState glassRest, lineRest;
   b2Body* glass = nullptr;
   float glassMass = 1;
   b2Fixture* fill = nullptr;
@@ -459,6 +498,7 @@ struct BareLevel::World {
     glassMass = fields.mass;
     b2BodyDef def = bodyDef(frame, fields);
     glass = world.CreateBody(&def);
+    glass->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&glassRest);
     if (colliderOf(o)) fail("a collider on the glass's own object");
     if (!o.contains("children")) return;
     for (const json& child : o["children"]) {
@@ -549,6 +589,7 @@ struct BareLevel::World {
     def.type = b2_dynamicBody;
     def.angularDamping = 0.05f;
     line = world.CreateBody(&def);
+    line->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&lineRest);
     float lineMass = 1;
     for (Segment& s : segments) {
       leaveAlone(s);
@@ -580,7 +621,10 @@ struct BareLevel::World {
     ++pourFrames;
     // A tap opens for 2 s and spawns once a frame, from the frame after the release.
     if (pourFrames <= std::lround(game::ParticleGenerator::kOpenSeconds / kFrameTime))
-      for (Tap& tap : taps) spawn(tap);
+      for (Tap& tap : taps) {
+        full = full || static_cast<int>(drops.size()) >= cap;
+        if (!full) spawn(tap);
+      }
     physics();
   }
 
@@ -589,6 +633,7 @@ struct BareLevel::World {
     Frame made = rootFrame(dropPosition, {}, dropScale);
     b2BodyDef def = bodyDef(made, dropBody);
     d->body = world.CreateBody(&def);
+    d->body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&d->rest);
     d->made = d->body->GetPosition();
     d->madeAngle = d->body->GetAngle();
     addFixture(d->body, made, Affine{}, dropCollider);
@@ -636,6 +681,10 @@ struct BareLevel::World {
     world.Step(static_cast<float>(engine::Physics2D::kFixedStep), engine::Physics2D::kVelocityIterations,
                engine::Physics2D::kPositionIterations);
     ++steps;
+    resting.afterStep(world, static_cast<float>(engine::Physics2D::kFixedStep),
+                      [](b2Body& b) -> engine::physics2d::RestState& {
+                        return *reinterpret_cast<engine::physics2d::RestState*>(b.GetUserData().pointer);
+                      });
     std::vector<std::pair<b2Fixture*, b2Fixture*>> begun;
     begun.swap(events.begun);
     for (auto [a, b] : begun) {
@@ -673,8 +722,10 @@ BareLevel::~BareLevel() = default;
 const std::string& BareLevel::error() const { return w_->error; }
 void BareLevel::drawLine() { w_->drawLine(); }
 void BareLevel::frame() { w_->frame(); }
+void BareLevel::setCap(int drops) { w_->cap = drops; }
 std::int64_t BareLevel::stepCount() const { return w_->steps; }
 int BareLevel::bodyCount() const { return w_->world.GetBodyCount(); }
+int BareLevel::contactCount() const { return w_->world.GetContactCount(); }
 
 Drops BareLevel::drops() const {
   Drops d;

@@ -31,6 +31,9 @@ constexpr double kFrameTime = 1.0 / 60.0;
 void copySceneFolders(const std::filesystem::path& scenes, const std::filesystem::path& dir);
 // Writes the level ("Bench.json") with its project and art into dir.
 void writeLevel(const std::filesystem::path& dir, int taps);
+// The same with the taps in rows of up to 20 (each led by one over the glass,
+// which wins the level), higher up, each row above the last.
+void writeRowsLevel(const std::filesystem::path& dir, int taps);
 // The game over that folder with the level open; error says why not.
 std::unique_ptr<engine::Engine> openLevel(const std::filesystem::path& dir, std::string& error);
 // The stroke, through the input as a finger draws it; released, it starts the level.
@@ -55,9 +58,12 @@ class BareLevel {
   // The frames of the stroke, from the level's first frame to the release.
   void drawLine();
   void frame();  // one frame of the pour
+  // The most drops the level holds (the game's LiveDrops cap): taps stop at it.
+  void setCap(int drops);
   Drops drops() const;
   std::int64_t stepCount() const;
   int bodyCount() const;
+  int contactCount() const;
 
  private:
   struct World;

@@ -4,6 +4,7 @@
 
 #include "navigation/lookup.h"
 #include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/pointer_events.h"
 #include "platform/tween/tweens.h"
@@ -70,6 +71,7 @@ void Eatrita::onPointerDown() {
   if (insideReach(offset)) {
     ++i;
     log("eating ");
+    engine::vibrate(engine(), engine::Haptic::Bite);
     play(*this, "eat");
     play(*this, "tasty (1)");
     engine::Object* original = lookUp(*this, "DPM");

@@ -4,6 +4,7 @@
 #include "cooking/drag.h"
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/physics/box_collider.h"
@@ -59,6 +60,7 @@ void chop(Drag& drag, const StrokeRow& row, engine::Object& slice) {
   tweens.rotate(knife, kChopTurn, 0).delay(kTurnDelay);
   tweens.moveLocal(knife, {row.localX, kChopY, 0}, kChopSeconds).onComplete([&e] { finishKnifeStroke(e); });
   tweens.wait(knife, kSoundDelay).onComplete([&e] { playSound(e, "cut"); });
+  tweens.wait(knife, kSoundDelay).onComplete([&e] { engine::vibrate(e, engine::Haptic::Cut); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cooking/boiling_br.h"
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/sprites/sprite_animator.h"
@@ -295,6 +296,7 @@ void partical(engine::Engine& engine, std::string_view who, std::string_view hol
   Asker a{&engine, std::string(who), std::string(holder)};
   a.playSound("done");
   a.playEmitter("pik");
+  engine::vibrate(engine, engine::Haptic::Pour);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "navigation/lookup.h"
 #include "navigation/outside.h"
 #include "platform/core/engine.h"
+#include "platform/media/audio_source.h"
 #include "platform/tween/tweens.h"
 
 namespace game {
@@ -24,6 +25,12 @@ constexpr Route kRoutes[] = {
     {"Mixing", true, 0.5, "Mixing"},       {"Boiling", true, 0.5, "Boiling"},
     {"Toping_br", true, 0.5, "Toping_br"},
 };
+
+// The music an object carries: the clip of its audio source.
+std::string clipOf(const engine::Object& o) {
+  const auto* source = o.get<engine::AudioSource>();
+  return source ? source->clip : std::string();
+}
 
 // The bar "l" fills from its designed x scale to 1 over 3 s.
 constexpr float kFillSeconds = 3;
@@ -93,11 +100,18 @@ void loading_br1::Scene_load() {
 // ---- BgSoundScript --------------------------------------------------------
 
 void BgSoundScript::awake() {
+  // Its sound is the music: it plays on while the game is paused.
+  for (auto* source : object().getAll<engine::AudioSource>()) source->music = true;
   // A scene that holds the music is entered again while the first copy
   // still plays: keep that one, so the music neither stacks nor restarts.
   // The newcomer is switched off before anything on it starts, then goes.
+  // Music of another mode (another clip) takes over from the kept one.
   for (BgSoundScript* other : engine().findComponents<BgSoundScript>()) {
     if (other == this || !other->kept_ || other->object().name() != object().name()) continue;
+    if (clipOf(other->object()) != clipOf(object())) {
+      destroy(other->object());
+      continue;
+    }
     for (auto& c : object().components())
       if (c.get() != this) c->setEnabled(false);
     for (auto& child : object().children()) child->setActive(false);

@@ -7,8 +7,10 @@
 #include "navigation/main_menu.h"
 #include "navigation/navigation_commands.h"
 #include "navigation/paused_menu.h"
+#include "navigation/player_settings.h"
 #include "navigation/rate_us_dailouge.h"
 #include "navigation/scene_start_call.h"
+#include "navigation/settings_panel.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
 
@@ -28,6 +30,8 @@ void registerNavigation(engine::Engine& engine) {
   r.add<LastScene>("LastScene");
   r.add<RateUSDailouge>("RateUSDailouge");
   r.add<SceneStartCall>("SceneStartCall");
+  r.add<SettingsPanel>("SettingsPanel");
+  PlayerSettings::of(engine);
 }
 
 void registerNavigationCommands(engine::Driver& driver) { addNavigationCommands(driver); }

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen_capture.h"
 #include "platform/driver/driver.h"
+#include "platform/haptics/haptics.h"
 #include "platform/media/install.h"
 #include "platform/physics/install.h"
 #include "platform/services/install.h"
@@ -20,6 +21,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   installSprites(engine);
   installMedia(engine);
   installServices(engine, options.rewardedOutcome);
+  engine.addSystem<Haptics>(engine);  // the front end gives it a motor where there is one
   engine.addSystem<Tweens>(engine);
   engine.addSystem<ScreenCapture>();  // the front end installs how pictures are taken
 }

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/pref_store.h"
+#include "platform/media/line_renderer.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
 
@@ -99,6 +100,7 @@ bool TutorialHand::shown() const {
 
 void TutorialHand::show(bool on) {
   if (auto* sprite = object().get<engine::SpriteRenderer>()) sprite->setEnabled(on);
+  if (auto* trail = object().get<engine::LineRenderer>(); trail && !on) trail->setPositionCount(0);
 }
 
 bool TutorialHand::findPath(Path& path) const {
@@ -168,6 +170,15 @@ void TutorialHand::pose(const Path& path) {
   }
   object().setPosition({at.x, at.y, object().position().z});
   object().setLocalScale(pressed ? restScale_ * kPressed : restScale_);
+  // A hand with a line draws what its drag draws: from the start to the fingertip.
+  if (auto* trail = object().get<engine::LineRenderer>()) {
+    const bool drawing = motion == Drag && pressed;
+    trail->setPositionCount(drawing ? 2 : 0);
+    if (drawing) {
+      trail->setPosition(0, {path.from.x, path.from.y, 0});
+      trail->setPosition(1, {at.x, at.y, 0});
+    }
+  }
 }
 
 }  // namespace game

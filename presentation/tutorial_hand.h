@@ -3,6 +3,7 @@
 // "Tutorial_" + gesture = 1: the code that carries out the gesture stores it
 // with markGestureDone, or the hand stores it itself once an object with the
 // tag doneWhenTagged is in the scene. A hand whose gesture is done goes away.
+// A hand with a LineRenderer (in world space) draws the line its drag draws.
 //
 // The hand waits hidden while its target is off screen, while the finger is
 // down, while the game is paused, before its delay and before the gesture

@@ -4,6 +4,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
+#include "puzzle/live_drops.h"
 
 namespace game {
 
@@ -30,7 +31,14 @@ void DynamicParticle::observe(engine::FieldVisitor& v) {
 engine::RigidBody2D* DynamicParticle::body() const { return object().get<engine::RigidBody2D>(); }
 
 void DynamicParticle::awake() {
+  LiveDrops::of(engine()).added();
+  counted_ = true;
   if (currentState == NONE) SetState(WATER);
+}
+
+void DynamicParticle::onDestroy() {
+  if (counted_) LiveDrops::of(engine()).removed();
+  counted_ = false;
 }
 
 void DynamicParticle::SetState(STATES newState) {
@@ -63,7 +71,8 @@ void DynamicParticle::update() {
       shrink();
       break;
     case GAS:
-      if (engine::RigidBody2D* rb = body(); rb && rb->velocity().y < kGasTopSpeed)
+      // Forces add up until the next physics step, and a paused game takes none.
+      if (engine::RigidBody2D* rb = body(); rb && rb->velocity().y < kGasTopSpeed && !clock().paused())
         rb->addForce({0, GAS_FLOATABILITY});
       shrink();
       break;

@@ -39,6 +39,7 @@ class DynamicParticle : public engine::Behaviour {
   void SetLifeTimeSeconds(int seconds) { SetLifeTime(static_cast<float>(seconds)); }
 
   void awake() override;
+  void onDestroy() override;
   void update() override;
   void onCollisionEnter2D(const engine::Contact2D& contact) override { touched(contact); }
   void onTriggerEnter2D(const engine::Contact2D& contact) override { touched(contact); }
@@ -47,6 +48,8 @@ class DynamicParticle : public engine::Behaviour {
   engine::RigidBody2D* body() const;
   void shrink();
   void touched(const engine::Contact2D& contact);
+
+  bool counted_ = false;  // in the level's LiveDrops
 };
 
 }  // namespace game

@@ -101,6 +101,11 @@ engine::Vec3 GameManager::pointerWorld() const {
 float GameManager::ink() const { return PenCapacity ? PenCapacity->value() : 0; }
 
 void GameManager::update() {
+  // Paused: the pause panel's shade takes every press, drawing included.
+  if (clock().paused()) {
+    allowDrawing = false;
+    return;
+  }
   const engine::Input& in = input();
   if (ink() <= 0.01f || !in.pointerHeld()) showPencil(false);
   if (in.pointerDown()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/physics/rigid_body_2d.h"
@@ -68,6 +69,7 @@ void GlassFill::win() {
   else if (p > 25)
     Star = 1;
   log(std::to_string(Star) + "star");
+  engine::vibrate(engine(), engine::Haptic::LevelWon);
   if (gm) setFace(gm->HappyGlass);
   engine::Camera* camera = engine().findComponent<engine::Camera>();
   if (camera) {
@@ -77,12 +79,27 @@ void GlassFill::win() {
   }
   invokeLater("nextScene", kPanelSeconds);
   cancelInvoke("Check");
+  cancelInvoke("Restart");  // the last drops came in while the notice showed
+  if (engine::Object* notice = find("OutOfWater")) notice->setActive(false);
   if (camera)
     for (auto& child : camera->object().children())
       if (auto* effect = child->get<engine::ParticleEmitter>()) effect->play();
 }
 
-void GlassFill::Check() { loadScene(sceneIndex()); }
+void GlassFill::Check() {
+  engine::Object* notice = find("OutOfWater");
+  log("Out of water!");
+  if (!notice) {
+    warn("GlassFill: no \"OutOfWater\" notice in the level; restarting at once");
+    Restart();
+    return;
+  }
+  notice->setActive(true);
+  cancelInvoke("Restart");
+  invokeLater("Restart", kNoticeSeconds);
+}
+
+void GlassFill::Restart() { loadScene(sceneIndex()); }
 
 void GlassFill::nextScene() {
   prefs().set(std::to_string(sceneIndex()), 1);

@@ -1,9 +1,12 @@
 #include "puzzle/particle_generator.h"
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
+#include "puzzle/live_drops.h"
 
 namespace game {
 
@@ -37,6 +40,13 @@ void ParticleGenerator::onEnable() {
 void ParticleGenerator::update() {
   auto now = static_cast<float>(clock().time());
   if (!(now > lastSpawnTime + SPAWN_INTERVAL)) return;
+  if (LiveDrops& drops = LiveDrops::of(engine()); drops.full()) {
+    if (drops.firstOverflow())
+      warn("ParticleGenerator of \"" + object().name() + "\": the level already holds " +
+           std::to_string(drops.cap()) + " drops, the most it may; the tap closes");
+    TapClose();
+    return;
+  }
   engine::Object* particle = engine().copyTemplate("DynamicParticle");
   if (!particle) {
     warn("ParticleGenerator of \"" + object().name() + "\": no template \"DynamicParticle\"");

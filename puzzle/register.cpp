@@ -8,12 +8,15 @@
 #include "puzzle/glass.h"
 #include "puzzle/hint.h"
 #include "puzzle/level_menu.h"
+#include "puzzle/level_rules.h"
+#include "puzzle/live_drops.h"
 #include "puzzle/particle_generator.h"
 #include "puzzle/puzzle_commands.h"
 
 namespace game {
 
 void registerPuzzle(engine::Engine& engine) {
+  LiveDrops::of(engine);
   engine::Registry& r = engine.registry();
   r.add<DynamicParticle>("DynamicParticle");
   r.add<ParticleGenerator>("ParticleGenerator");
@@ -25,6 +28,8 @@ void registerPuzzle(engine::Engine& engine) {
   r.add<LevelCounter>("LevelCounter");
   r.add<LockedLevels>("LockedLevels");
   r.add<LevelTextSet>("LevelTextSet");
+  r.add<LevelIdea>("LevelIdea");
+  r.add<LevelBounds>("LevelBounds");
   r.add<ButtonManager>("ButtonManager");
   r.add<PuzzleBackKey>("PuzzleBackKey");
 }

@@ -8,106 +8,20 @@ scenes/build.json ("LevelMenu" and the levels after it, in order). Every level s
 same frame (camera, HUD, level-complete panel, glass, pencil); the table holds what differs.
 World units: the screen is about 17.8 x 10, origin at its centre; the ground's top is at y -4.
 """
+import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "scenes")
 GROUND_TOP = -4.0
 GLASS_HALF = 0.975  # from the glass's centre to the bottom of its base
+PEG = 0.3  # a peg is a small fixed block a line can hang on
 
-# What each level holds. Boxes are (x, y, width, height[, angle]). Taps are
-# (x, y, force x, force y[, "LAVA"]). glass is (x, y of the surface it stands on).
-LEVELS = [
-    # 1 to 3: one tap, open space, one short line wins with three stars.
-    dict(theme="paper", taps=[(-3.2, 1.8, 0, 0)], glass=(2.0, GROUND_TOP),
-         walls=[(-3.4, -0.6, 0.9, 0.25)], hints=[[(-3.8, 0.0), (1.6, -1.6)]],
-         plan=[[(-3.8, 0.0), (1.6, -1.6)]]),
-    # 2: the line leads either way.
-    dict(theme="paper", taps=[(3.0, 1.8, 0, 0)], glass=(-2.0, GROUND_TOP),
-         walls=[(3.2, -0.6, 0.9, 0.25)], hints=[[(3.6, 0.0), (-1.6, -1.6)]],
-         plan=[[(3.6, 0.0), (-1.6, -1.6)]]),
-    # 3: the glass stands on a platform; the line bridges the gap.
-    dict(theme="sky", taps=[(-3.2, 1.8, 0, 0)], glass=(2.0, -2.2),
-         walls=[(-3.4, 0.3, 0.9, 0.25), (2.0, -3.1, 2.4, 1.8)], hints=[[(-3.7, 0.8), (1.6, -0.2)]],
-         plan=[[(-3.7, 0.8), (1.6, -0.2)]]),
-    # 4: a loose crate under the tap: the line rests on it.
-    dict(theme="paper", taps=[(-3.2, 1.8, 0, 0)], glass=(2.2, GROUND_TOP),
-         walls=[(-3.4, -1.2, 1.2, 0.25)], obstacles=[(-3.4, -0.77, 0.6, 0.6)],
-         hints=[[(-3.9, 0.0), (1.8, -1.6)]], plan=[[(-3.9, 0.0), (1.8, -1.6)]]),
-    # 5: a hot plate below the tap boils away what falls on it.
-    dict(theme="kitchen", taps=[(-3.2, 1.8, 0, 0)], glass=(2.4, GROUND_TOP),
-         walls=[(-3.4, -0.6, 0.9, 0.25)], hot=[(-3.2, -3.9, 2.2, 0.2)],
-         hints=[[(-3.8, 0.0), (2.0, -1.6)]], plan=[[(-3.8, 0.0), (2.0, -1.6)]]),
-    # 6: two taps, one line under both.
-    dict(theme="sky", taps=[(-4.2, 1.8, 0, 0), (-2.6, 1.8, 0, 0)], glass=(2.6, GROUND_TOP),
-         walls=[(-3.4, -0.6, 2.2, 0.25)], hints=[[(-4.4, 0.5), (2.2, -1.6)]],
-         plan=[[(-4.4, 0.5), (2.2, -1.6)]]),
-    # 7: a block slides to and fro under the tap.
-    dict(theme="night", taps=[(-3.2, 1.8, 0, 0)], glass=(2.4, GROUND_TOP),
-         walls=[(-3.4, -0.6, 0.9, 0.25)],
-         movers=[(-3.2, -2.0, 1.4, 0.25, "move", [1.5, 0, 0], [1.6, 0, 0])],
-         hints=[[(-3.8, 0.0), (2.0, -1.6)]], plan=[[(-3.8, 0.0), (2.0, -1.6)]]),
-    # 8: a rock on the shelf and a hot plate on the way.
-    dict(theme="kitchen", taps=[(-3.6, 1.8, 0, 0)], glass=(2.8, GROUND_TOP),
-         walls=[(-3.8, -1.2, 1.2, 0.25)], obstacles=[(-3.8, -0.77, 0.6, 0.6, "rock")],
-         hot=[(-3.4, -3.9, 2.6, 0.2)], plan=[[(-4.3, 0.0), (2.4, -1.6)]]),
-    # 9: lava wells up between the tap and the glass; water that touches it boils to vapour.
-    dict(theme="night", taps=[(-3.2, 1.8, 0, 0), (-0.4, -2.4, 0, 0, "LAVA")], glass=(2.6, GROUND_TOP),
-         walls=[(-3.4, -0.6, 0.9, 0.25)], hints=[[(-3.8, 0.0), (2.2, -1.6)]],
-         plan=[[(-3.8, 0.0), (2.2, -1.6)]]),
-    # 10: two taps and a crate.
-    dict(theme="paper", taps=[(-4.4, 1.8, 0, 0), (-2.8, 1.8, 0, 0)], glass=(3.0, GROUND_TOP),
-         walls=[(-3.6, -1.2, 2.4, 0.25)], obstacles=[(-3.6, -0.77, 0.6, 0.6)],
-         plan=[[(-4.6, 0.0), (2.6, -1.6)]]),
-    # 11: a hot plate and a block that sweeps across the floor.
-    dict(theme="kitchen", taps=[(-3.2, 1.8, 0, 0)], glass=(2.8, GROUND_TOP),
-         walls=[(-3.4, -0.6, 0.9, 0.25)], hot=[(-3.2, -3.9, 1.6, 0.2)],
-         movers=[(-0.6, -3.0, 0.3, 1.6, "move", [1.2, 0, 0], [1.2, 0, 0])],
-         hints=[[(-3.8, 0.0), (2.4, -1.6)]], plan=[[(-3.8, 0.0), (2.4, -1.6)]]),
-    # 12: the tap is far from the glass: a long line.
-    dict(theme="sky", taps=[(-6.4, 1.8, 0, 0)], glass=(4.6, GROUND_TOP),
-         walls=[(-6.6, 0.4, 0.9, 0.25)], hints=[[(-7.0, 1.0), (4.2, -1.6)]],
-         plan=[[(-7.0, 1.0), (4.2, -1.6)]]),
-    # 13: two taps and a pool of lava.
-    dict(theme="night", taps=[(-4.4, 1.8, 0, 0), (-2.8, 1.8, 0, 0), (0.2, -2.4, 0, 0, "LAVA")],
-         glass=(3.2, GROUND_TOP), walls=[(-3.6, -0.6, 2.4, 0.25)],
-         hints=[[(-4.6, 0.5), (2.8, -1.6)]], plan=[[(-4.6, 0.5), (2.8, -1.6)]]),
-    # 14: far away, a crate and a hot plate.
-    dict(theme="kitchen", taps=[(-6.2, 1.8, 0, 0)], glass=(4.8, GROUND_TOP),
-         walls=[(-6.4, -0.2, 1.2, 0.25)], obstacles=[(-6.4, 0.23, 0.6, 0.6)],
-         hot=[(-6.0, -3.9, 2.4, 0.2), (0.0, -3.9, 2.0, 0.2)],
-         hints=[[(-6.9, 1.2), (4.4, -1.6)]], plan=[[(-6.9, 1.2), (4.4, -1.6)]]),
-    # 15: two taps over a sliding block.
-    dict(theme="sky", taps=[(-4.2, 1.8, 0, 0), (-2.6, 1.8, 0, 0)], glass=(3.4, GROUND_TOP),
-         walls=[(-3.4, -0.6, 2.2, 0.25)],
-         movers=[(-3.4, -2.2, 1.6, 0.25, "move", [1.8, 0, 0], [1.3, 0, 0])],
-         hints=[[(-4.4, 0.5), (3.0, -1.6)]], plan=[[(-4.4, 0.5), (3.0, -1.6)]]),
-    # 16: a rocking paddle and a hot plate under the tap.
-    dict(theme="night", taps=[(-3.6, 1.8, 0, 0)], glass=(3.0, GROUND_TOP),
-         walls=[(-3.8, -0.6, 0.9, 0.25)], hot=[(-3.6, -3.9, 2.0, 0.2)],
-         movers=[(-3.4, -2.4, 1.8, 0.2, "rock", [0, 0, 30], [0, 0, 2.0])],
-         plan=[[(-4.2, 0.0), (2.6, -1.6)]]),
-    # 17: the longest way: one star of ink.
-    dict(theme="paper", taps=[(6.8, 1.8, 0, 0)], glass=(-5.6, GROUND_TOP),
-         walls=[(7.0, 0.9, 0.9, 0.25)], hints=[[(7.6, 1.5), (-5.2, -1.6)]],
-         plan=[[(7.6, 1.5), (-5.2, -1.6)]]),
-    # 18: lava, a hot plate and two taps, far apart.
-    dict(theme="night", taps=[(-6.6, 1.8, 0, 0), (-5.0, 1.8, 0, 0), (-1.0, -2.4, 0, 0, "LAVA")],
-         glass=(4.4, GROUND_TOP), walls=[(-5.8, 0.2, 2.4, 0.25)], hot=[(-5.8, -3.9, 2.4, 0.2)],
-         hints=[[(-6.8, 1.3), (4.0, -1.6)]], plan=[[(-6.8, 1.3), (4.0, -1.6)]]),
-    # 19: a crate, a sweeping block and a hot plate.
-    dict(theme="kitchen", taps=[(-5.6, 1.8, 0, 0)], glass=(4.2, GROUND_TOP),
-         walls=[(-5.8, -0.4, 1.2, 0.25)], obstacles=[(-5.8, 0.03, 0.6, 0.6)], hot=[(1.0, -3.9, 2.0, 0.2)],
-         movers=[(-2.0, -2.6, 0.3, 1.8, "move", [1.4, 0, 0], [1.1, 0, 0])],
-         plan=[[(-6.3, 0.8), (3.8, -1.6)]]),
-    # 20: everything at once.
-    dict(theme="night", taps=[(6.6, 1.8, 0, 0), (5.0, 1.8, 0, 0), (1.0, -2.4, 0, 0, "LAVA")],
-         glass=(-5.0, GROUND_TOP), walls=[(5.8, 0.3, 2.4, 0.25)], obstacles=[(4.0, -3.7, 0.6, 0.6, "rock")],
-         hot=[(5.8, -3.9, 2.4, 0.2)],
-         movers=[(5.8, -2.2, 1.6, 0.25, "move", [1.2, 0, 0], [1.4, 0, 0])],
-         hints=[[(6.9, 1.0), (-4.6, -1.6)]], plan=[[(6.9, 1.0), (-4.6, -1.6)]]),
-]
+from level_table import LEVELS  # noqa: E402  what each level holds, one idea a level
 
 
 def box(name, x, y, w, h, sprite, angle=0, tag=None, extra=None, order=1):
@@ -169,17 +83,18 @@ def camera():
         {"type": "TakeScreenshot"}], "children": emitters}
 
 
-def hud(ink="#5a3a20"):
+def hud(ink="#5a3a20", hints=True):
     stars = [ui("HudStar%d" % i, (300 + 70 * i, -385), (64, 64), image("art/puzzle/star_full.svg"))
              for i in (1, 2, 3)]
     bar = ui("PenBar", (-60, -385), (480, 48), image("art/puzzle/pen_bar.svg"),
              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "interactable": False, "fill": "PenFill"},
              children=[ui("PenFill", (0, 0), (480, 48), image("art/puzzle/pen_fill.svg"))])
-    caption = ui("LevelCaption", (-720, -385), (360, 80), text("L e v e l  ", 52, ink),
+    caption = ui("LevelCaption", (-735, -385), (360, 80), text("L e v e l  ", 52, ink),
                  {"type": "LevelTextSet"})
     percent = ui("PenPercent", (270, -385), (150, 60), text("100 %", 44, ink))
-    buttons = [icon_button("HintButton", (-470, -385), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}]),
-               icon_button("MenuButton", (620, -385), "art/puzzle/btn_menu.svg", "Play",
+    buttons = ([icon_button("HintButton", (-505, -385), "art/puzzle/btn_hint.svg", "Hint", more=[{"type": "HintButton"}])]
+               if hints else [])
+    buttons += [icon_button("MenuButton", (620, -385), "art/puzzle/btn_menu.svg", "Play",
                            more=[{"type": "PuzzleBackKey", "operation": "Play"}]),
                icon_button("ReloadButton", (740, -385), "art/puzzle/btn_reload.svg", "Reload"),
                icon_button("HomeButton", (860, -385), "art/puzzle/btn_home.svg", "Home")]
@@ -192,17 +107,38 @@ def hud(ink="#5a3a20"):
     panel = ui("LevComp", (0, 40), (900, 640), image("art/puzzle/panel_levcomp.svg"), button(),
                children=panel_stars + panel_buttons, active=False)
     return {"name": "HUD", "components": [{"type": "Canvas", "sortingOrder": 10}],
-            "children": [caption, bar, percent] + stars + buttons + [panel]}
+            "children": [caption, bar, percent] + stars + buttons + idea_caption(ink) + [panel, out_of_water()]}
 
 
-def glass(x, surface):
+def idea_caption(ink):
+    """The level's idea, small, under its caption."""
+    return [ui("IdeaCaption", (-735, -325), (420, 40), text("", 30, ink))]
+
+
+def out_of_water():
+    """Shown by the glass when the flow dies out, just before the level restarts."""
+    return ui("OutOfWater", (0, -40), (900, 220), image("art/puzzle/panel_notice.svg"),
+              children=[ui("OutOfWaterText", (0, 0), (860, 160), text("Out of water!", 96, "#5a3a20"))],
+              active=False)
+
+
+def level_rules(spec):
+    """The level's idea (shown under its caption) and the edges of its world."""
+    return {"name": "LevelRules", "components": [
+        {"type": "LevelIdea", "idea": spec["idea"], "caption": "IdeaCaption"},
+        {"type": "LevelBounds", "left": -10, "right": 10, "floor": -6}]}
+
+
+def glass(x, surface, sway=None):
     y = surface + GLASS_HALF
     wall = lambda name, px, py, w, h: {"name": name, "position": [px, py], "components": [
         {"type": "BoxCollider2D", "size": [w, h], "friction": 0.2}]}
     trigger = lambda name, px, py, w, h, kind: {"name": name, "position": [px, py], "components": [
         {"type": "BoxCollider2D", "size": [w, h], "isTrigger": True}, {"type": kind}]}
     return {"name": "Glass", "tag": "GlassParent", "position": [x, y], "components": [
-        {"type": "RigidBody2D", "bodyType": "static", "mass": 1000, "angularDrag": 2}],
+        {"type": "RigidBody2D", "bodyType": "static", "mass": 1000, "angularDrag": 2}] + (
+        [{"type": "TrignometricMovement", "Distance": [sway[0], 0, 0], "MovementFrequency": [sway[1], 0, 0]}]
+        if sway else []),
         "children": [
             {"name": "GlassFace", "components": [
                 {"type": "SpriteRenderer", "sprite": "art/puzzle/glass_calm.svg", "order": 5}]},
@@ -251,8 +187,29 @@ def level(n, spec):
                 "rotation": [0, 0, -25]},
                {"name": "Particles"},
                box("Ground", 0, GROUND_TOP - 0.5, 18.2, 1.0, "art/puzzle/ground.svg")]
+    objects += level_pieces(spec)
+    objects.append(glass(*spec["glass"], sway=spec.get("glass_sway")))
+    for k, t in enumerate(spec["taps"]):
+        # Side by side, a tap's inlet pipe reaches back over its left neighbour's spout:
+        # that neighbour draws in front, so the pipe passes behind it.
+        neighbour = any(o[1] == t[1] and 0 < o[0] - t[0] < 2.0 for o in spec["taps"])
+        objects.append(tap(k + 1, *t, in_front=neighbour))
+    for k, points in enumerate(spec.get("hints", [])):
+        objects.append(hint(k + 1, points))
+    objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20", hints=bool(spec.get("hints"))))
+    objects.append(level_rules(spec))
+    objects += first_time_hand(n)
+    objects.append({"template": "TapEffect"})
+    return {"objects": objects}
+
+
+def level_pieces(spec):
+    """The level's own pieces: shelves, pegs, hot plates, loose obstacles and moving parts."""
+    objects = []
     for k, w in enumerate(spec.get("walls", [])):
         objects.append(box("Wall%d" % (k + 1), *w[:4], "art/puzzle/wall.svg", angle=w[4] if len(w) > 4 else 0))
+    for k, (x, y) in enumerate(spec.get("pegs", [])):
+        objects.append(box("Peg%d" % (k + 1), x, y, PEG, PEG, "art/puzzle/peg.svg"))
     for k, h in enumerate(spec.get("hot", [])):
         objects.append(box("Hot%d" % (k + 1), *h[:4], "art/puzzle/hot_plate.svg", tag="Hot"))
     for k, o in enumerate(spec.get("obstacles", [])):
@@ -266,18 +223,7 @@ def level(n, spec):
                   {"type": "TrignometricRotation", "AngleLimit": amp, "RotationFrequency": freq})
         objects.append(box("Mover%d" % (k + 1), x, y, w, h, "art/puzzle/mover.svg", extra=[
             {"type": "RigidBody2D", "bodyType": "kinematic"}, motion]))
-    objects.append(glass(*spec["glass"]))
-    for k, t in enumerate(spec["taps"]):
-        # Side by side, a tap's inlet pipe reaches back over its left neighbour's spout:
-        # that neighbour draws in front, so the pipe passes behind it.
-        neighbour = any(o[1] == t[1] and 0 < o[0] - t[0] < 2.0 for o in spec["taps"])
-        objects.append(tap(k + 1, *t, in_front=neighbour))
-    for k, points in enumerate(spec.get("hints", [])):
-        objects.append(hint(k + 1, points))
-    objects.append(hud("#f4ecc8" if spec["theme"] == "night" else "#5a3a20"))
-    objects += first_time_hand(n)
-    objects.append({"template": "TapEffect"})
-    return {"objects": objects}
+    return objects
 
 
 def first_time_hand(n):
@@ -288,7 +234,9 @@ def first_time_hand(n):
         return []
     return [{"template": "TutorialHand", "components": [{
         "type": "TutorialHand", "gesture": "Line", "motion": "drag", "from": [-3.4, 0.6, 0], "to": [1.2, -1.4, 0],
-        "delay": 0.8, "doneWhenTagged": "DynamicParticle"}]}]
+        "delay": 0.8, "doneWhenTagged": "DynamicParticle"}, {
+        "type": "LineRenderer", "useWorldSpace": True, "startWidth": 0.12, "endWidth": 0.12,
+        "startColor": [0.18, 0.16, 0.22, 0.45], "endColor": [0.18, 0.16, 0.22, 0.45], "order": 18}]}]
 
 
 # The blinking chef of the menus, in a corner clear of the list and the home button.
@@ -296,19 +244,21 @@ CHEF_CORNER = [8.3, -4.2, 0]
 
 
 def level_menu(count):
+    # Ten buttons a row: forty levels fit the screen in four rows without scrolling.
     buttons = []
-    per_row = 7
+    per_row, dx, dy = 10, 170, 180
+    rows = (count + per_row - 1) // per_row
+    height = dy * rows + 40
     for i in range(count):
         row, col = divmod(i, per_row)
         name = str(i + 1)
-        stars = [ui("Star%d_%d" % (i + 1, k + 1), (-54 + 54 * k, 0 - (5 if k == 1 else 0)), (46, 46),
+        stars = [ui("Star%d_%d" % (i + 1, k + 1), (-42 + 42 * k, 0 - (4 if k == 1 else 0)), (38, 38),
                     image("art/puzzle/star_full.svg")) for k in range(3)]
-        buttons.append(ui(name, (-720 + 240 * col, -260 + 250 * row), (200, 220), image("art/puzzle/level_button.svg"),
-                          button("LevelMenu"), {"type": "LockedLevels"},
-                          children=[ui("Caption%d" % (i + 1), (0, -30), (180, 110), text(name, 75)),
-                                    {"name": "Stars%d" % (i + 1), "position": [0, 53], "children": stars}]))
-    rows = (count + per_row - 1) // per_row
-    content = ui("LevelList", (0, 0), (1700, 250 * rows + 40), {"type": "LevelCounter"}, children=buttons)
+        buttons.append(ui(name, (-dx * (per_row - 1) / 2 + dx * col, -height / 2 + 20 + dy / 2 + dy * row), (150, 164),
+                          image("art/puzzle/level_button.svg"), button("LevelMenu"), {"type": "LockedLevels"},
+                          children=[ui("Caption%d" % (i + 1), (0, -22), (150, 100), text(name, 75)),
+                                    {"name": "Stars%d" % (i + 1), "position": [0, 48], "children": stars}]))
+    content = ui("LevelList", (0, 0), (1700, height), {"type": "LevelCounter"}, children=buttons)
     scroll = ui("LevelScroll", (0, 110), (1720, 760), {"type": "ScrollView", "content": "LevelList",
                                                         "horizontal": False}, children=[content])
     home = icon_button("HomeButton", (-820, -375), "art/puzzle/btn_home.svg", "Home", 120,
@@ -325,6 +275,29 @@ def level_menu(count):
         {"template": "TapEffect"}]}
 
 
+# The puzzle mode's music and, in a level, the pause panel: the menus' panel
+# (the "PauseMenu" template of resources.json) with its pause button moved into
+# the HUD row as a UI button like its neighbours, so a press on it draws no line.
+PAUSE_BUTTON_AT = (-362, -385)  # between the hint button and the pen bar
+PUZZLE_MUSIC = {"name": "bg", "components": [
+    {"type": "BgSoundScript"},
+    {"type": "AudioSource", "clip": "sounds/music_puzzle.wav", "loop": True, "playAtStart": True, "volume": 0.6}]}
+
+
+def with_pause_and_music(doc, pause=True):
+    doc["objects"].append(copy.deepcopy(PUZZLE_MUSIC))
+    if not pause:
+        return doc
+    with open(os.path.join(SCENES, "resources.json")) as f:
+        panel = copy.deepcopy(next(t for t in json.load(f)["templates"] if t["name"] == "PauseMenu"))
+    panel["children"] = [c for c in panel["children"] if c.get("name") != "Paused_Menu"]
+    hud = next(o for o in doc["objects"] if o.get("name") == "HUD")
+    hud["children"].append(ui("Paused_Menu", PAUSE_BUTTON_AT, (90, 90), image("art/puzzle/btn_pause.svg"),
+                              button("Paused_Fun", target="PauseMenu"), {"type": "AudioSource"}))
+    doc["objects"].append(panel)
+    return doc
+
+
 def write(name, doc):
     with open(os.path.join(SCENES, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
@@ -338,8 +311,8 @@ def main():
     order = build["scenes"]
     keep = order[:order.index("LevelMenu")]
     for n in range(1, len(LEVELS) + 1):
-        write(str(n), level(n, LEVELS[n - 1]))
-    write("LevelMenu", level_menu(len(LEVELS)))
+        write(str(n), with_pause_and_music(level(n, LEVELS[n - 1])))
+    write("LevelMenu", with_pause_and_music(level_menu(len(LEVELS)), pause=False))
     build["scenes"] = keep + ["LevelMenu"] + [str(n) for n in range(1, len(LEVELS) + 1)]
     with open(build_path, "w") as f:
         json.dump(build, f, indent=2)

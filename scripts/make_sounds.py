@@ -425,6 +425,52 @@ def make_music():
     return normalize(buf, 0.32)
 
 
+# The puzzle mode's loop: slower and lighter, a music-box tune over a soft
+# pulse, so it sits under the water and the clicks while the player thinks.
+PUZZLE_BEAT = 60.0 / 100.0
+PUZZLE_MELODY = [
+    # D major
+    (0.0, 1.0, 74), (1.0, 0.5, 78), (1.5, 0.5, 81), (2.0, 1.5, 83), (3.5, 0.5, 81),
+    # B minor
+    (4.0, 1.0, 78), (5.0, 0.5, 81), (5.5, 0.5, 78), (6.0, 2.0, 76),
+    # G major
+    (8.0, 1.0, 79), (9.0, 0.5, 83), (9.5, 0.5, 86), (10.0, 1.5, 83), (11.5, 0.5, 81),
+    # A major, leads back to D
+    (12.0, 1.0, 81), (13.0, 0.5, 76), (13.5, 0.5, 78), (14.0, 1.0, 73), (15.0, 1.0, 76),
+]
+PUZZLE_CHORDS = [
+    (50, (62, 66, 69)),   # D
+    (47, (59, 62, 66)),   # Bm
+    (43, (59, 62, 67)),   # G
+    (45, (57, 61, 64)),   # A
+]
+
+
+def make_puzzle_music():
+    total = int(round(LOOP_BEATS * PUZZLE_BEAT * RATE))
+    buf = [0.0] * total
+
+    def at(beat):
+        return int(round(beat * PUZZLE_BEAT * RATE))
+
+    for start, length, note in PUZZLE_MELODY:
+        add_looped(buf, at(start), pluck(midi_hz(note), length * PUZZLE_BEAT + 0.3, 0.3, brightness=0.7))
+        # a music-box shimmer an octave up, quietly
+        add_looped(buf, at(start), pluck(midi_hz(note + 12), 0.35, 0.06, brightness=0.3))
+    for bar, (root, triad) in enumerate(PUZZLE_CHORDS):
+        b0 = bar * 4
+        for beat, note, length in ((0, root, 1.8), (2, root + 7, 1.8)):
+            add_looped(buf, at(b0 + beat), bass_note(midi_hz(note), length * PUZZLE_BEAT, 0.26))
+        for beat in (1, 2, 3):
+            for k, note in enumerate(triad):
+                add_looped(buf, at(b0 + beat) + k * int(0.018 * RATE),
+                           pluck(midi_hz(note), 0.5, 0.05, brightness=0.4))
+    noise = Noise(909)
+    for beat in range(LOOP_BEATS):
+        add_looped(buf, at(beat + 0.5), drum("tick", noise, 0.035))
+    return normalize(buf, 0.3)
+
+
 # ---------------------------------------------------------------- serving and eating
 def make_bite():
     """A bite crunch: a few quick bursts of band-limited noise over a low thud."""
@@ -630,6 +676,7 @@ def main(argv):
         ("puzzle_lava.wav", make_puzzle_lava),
         ("puzzle_win.wav", make_puzzle_win),
         ("puzzle_click.wav", make_puzzle_click),
+        ("music_puzzle.wav", make_puzzle_music),
     )
     for name, fn in sounds:
         path = os.path.join(out_dir, name)

@@ -7,12 +7,16 @@
 #include "platform/core/project_reader.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/scene_path.h"
+#include "platform/core/trace_event.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), log_(clock_) {
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      log_(clock_),
+      project_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
   registry_.add<Camera>("Camera");
 }
 
@@ -33,7 +37,7 @@ int Engine::layerIndex(std::string_view name) const {
 
 std::string Engine::readProject() {
   std::string dir = settings_.scenesDir;
-  if (auto err = readProjectFiles(dir, project_, layers_, buildOrder_); !err.empty()) return err;
+  if (auto err = readProjectFiles(dir, *project_, layers_, buildOrder_); !err.empty()) return err;
   std::error_code ec;
   std::string resources = dir + "/resources.json";
   if (fs::exists(resources, ec)) {

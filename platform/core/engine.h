@@ -149,7 +149,7 @@ class Engine {
   }
 
   // Project settings (scenes/project.json) for the modules; physics layers.
-  const nlohmann::json& project() const { return project_; }
+  const nlohmann::json& project() const { return *project_; }
   const std::vector<std::string>& layers() const { return layers_; }
   int layerIndex(std::string_view name) const;  // -1 when unknown
 
@@ -198,7 +198,7 @@ class Engine {
   std::unique_ptr<Object> newObject(std::string name) {
     return std::unique_ptr<Object>(new Object(*this, std::move(name)));
   }
-  nlohmann::json project_ = nlohmann::json::object();
+  std::unique_ptr<nlohmann::json> project_;  // an object
   std::vector<std::string> layers_{"Default"};
   std::vector<std::string> buildOrder_;
   std::string sceneName_;

@@ -1,6 +1,7 @@
 #include "platform/core/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void Input::beginFrame() {
   prevKeys_ = keys_;
   keys_ = nextKeys_;
   touches_ = nextTouches_;
+  focusLost_ = std::exchange(nextFocusLost_, false);
   // What the devices said holds, but a touch begins or moves only once.
   std::erase_if(nextTouches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;

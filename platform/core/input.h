@@ -31,6 +31,9 @@ class Input {
   bool keyHeld(Key k) const { return keys_[index(k)]; }
   bool keyDown(Key k) const { return keys_[index(k)] && !prevKeys_[index(k)]; }
   bool cursorVisible() const { return cursorVisible_; }
+  // The window lost focus or the app went to the background (a phone call,
+  // another app, a hidden page): true for the one frame after it happened.
+  bool focusLost() const { return focusLost_; }
   // The UI claims a press it handles, so scene colliders do not also get it.
   void claimPointer() { pointerClaimed_ = true; }
   bool pointerClaimed() const { return pointerClaimed_; }
@@ -43,6 +46,7 @@ class Input {
   }
   void movePointer(Vec2 position) { nextPointer_ = position; }
   void setKey(Key k, bool held) { nextKeys_[index(k)] = held; }
+  void loseFocus() { nextFocusLost_ = true; }
   // Began and moved touches turn stationary after a frame; ended and
   // cancelled ones leave the list after a frame.
   void setTouch(int fingerId, TouchPhase phase, Vec2 position);
@@ -61,6 +65,7 @@ class Input {
   std::array<bool, kKeys> keys_{}, prevKeys_{}, nextKeys_{};
   bool cursorVisible_ = true;
   bool pointerClaimed_ = false;
+  bool focusLost_ = false, nextFocusLost_ = false;
 };
 
 }  // namespace engine

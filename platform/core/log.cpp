@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/trace_event.h"
 #include "platform/core/utf8.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ void makeValid(nlohmann::json& j) {
 
 }  // namespace
 
+Log::Log(const Clock& clock) : clock_(clock) {}
+
+Log::~Log() = default;
+
 void Log::info(std::string_view text) {
   if (echo_) std::fprintf(echo_, "%.*s\n", static_cast<int>(text.size()), text.data());
   record("log", {{"text", text}});
@@ -29,6 +34,8 @@ void Log::warning(std::string_view text) {
   if (echo_) std::fprintf(echo_, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
   record("warning", {{"text", text}});
 }
+
+void Log::record(std::string event) { record(std::move(event), nlohmann::json::object()); }
 
 void Log::record(std::string event, nlohmann::json fields) {
   makeValid(fields);

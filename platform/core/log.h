@@ -1,6 +1,7 @@
 // Log lines and the trace: every observable event, stamped with the game
 // time and frame at which it happened. Tests and tools read the trace
-// through the driver; other modules add their own event kinds.
+// through the driver; other modules add their own event kinds. The fields
+// of an event are JSON, which only trace_event.h brings in.
 #pragma once
 
 #include <cstdint>
@@ -10,26 +11,25 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
 class Clock;
 
-struct TraceEvent {
-  double time = 0;
-  std::int64_t frame = 0;
-  std::string event;      // "log", "warning", "scene-request", ...
-  nlohmann::json fields;  // the event's own fields, an object
-};
+struct TraceEvent;
 
 class Log {
  public:
-  explicit Log(const Clock& clock) : clock_(clock) {}
+  explicit Log(const Clock& clock);
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
 
   void info(std::string_view text);
   void warning(std::string_view text);
-  void record(std::string event, nlohmann::json fields = nlohmann::json::object());
+  void record(std::string event);  // with no fields
+  void record(std::string event, nlohmann::json fields);
 
   const std::vector<TraceEvent>& events() const { return events_; }
   // Every event as it is recorded (the driver's --trace file, the console).

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/core/bounded_line.h"
+#include "platform/core/trace_event.h"
 #include "platform/core/utf8.h"
 #include "platform/driver/fields.h"
 
@@ -84,6 +85,7 @@ void Driver::stepFrame() { runFrame_(); }
 void Driver::stamp(json& reply) const {
   reply["frame"] = engine_.clock().frame();
   reply["time"] = engine_.clock().time();
+  reply["realTime"] = engine_.clock().realTime();
   reply["scene"] = engine_.sceneName();
   reply["index"] = engine_.sceneIndex();
 }
@@ -195,13 +197,15 @@ void Driver::addBuiltins() {
     for (std::int64_t i = 0; i < frames && !engine_.quitRequested(); ++i) stepFrame();
   });
   addCommand("run", [this](const json& r, json&) {
+    // Counted in real seconds, the same as game seconds until the game is
+    // paused: a paused game still runs its frames.
     double seconds = numberField(r, "seconds", 0, kMaxSeconds);
-    double end = engine_.clock().time() + seconds;
-    while (engine_.clock().time() < end - kTimeEpsilon && !engine_.quitRequested()) stepFrame();
+    double end = engine_.clock().realTime() + seconds;
+    while (engine_.clock().realTime() < end - kTimeEpsilon && !engine_.quitRequested()) stepFrame();
   });
   addCommand("until", [this](const json& r, json&) {
     double timeout = numberField(r, "timeout", 0, kMaxSeconds, kDefaultTimeout);
-    double end = engine_.clock().time() + timeout;
+    double end = engine_.clock().realTime() + timeout;
     std::function<bool()> met;
     std::string what;
     if (r.contains("scene")) {
@@ -222,7 +226,7 @@ void Driver::addBuiltins() {
       throw DriverError("\"until\" needs \"scene\" or \"trace\"");
     }
     while (!met()) {
-      if (engine_.clock().time() >= end - kTimeEpsilon || engine_.quitRequested())
+      if (engine_.clock().realTime() >= end - kTimeEpsilon || engine_.quitRequested())
         throw DriverError("timed out after " + std::to_string(timeout) + " s waiting for " + what);
       stepFrame();
     }
@@ -263,6 +267,8 @@ void Driver::addBuiltins() {
       }
     throw DriverError("unknown key \"" + key + "\"");
   });
+  // As when the window loses focus or the app goes to the background.
+  addCommand("blur", [this](const json&, json&) { engine_.input().loseFocus(); });
   addCommand("tap", [this](const json& r, json&) {
     Vec2 p = readPoint(r, "x", "y");
     engine_.input().setPointer(true, p);

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_path.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/ogg_length.h"
 #include "platform/media/wav_header.h"
 
@@ -57,6 +58,32 @@ std::string readLength(const Engine& engine, std::string_view clip, double& seco
 }
 
 }  // namespace
+
+void Audio::animate() {
+  if (!backend_) return;
+  backend_->update();
+  // Effects hold while the game is paused; the music plays on.
+  if (bool paused = engine_.clock().paused(); paused != effectsPaused_) {
+    effectsPaused_ = paused;
+    backend_->pauseEffects(paused);
+  }
+}
+
+void Audio::setEffectsMuted(bool muted) {
+  if (muted == effectsMuted_) return;
+  effectsMuted_ = muted;
+  mutingChanged();
+}
+
+void Audio::setMusicMuted(bool muted) {
+  if (muted == musicMuted_) return;
+  musicMuted_ = muted;
+  mutingChanged();
+}
+
+void Audio::mutingChanged() {
+  for (AudioSource* source : engine_.findComponents<AudioSource>()) source->mutingChanged();
+}
 
 std::string Audio::filePath(std::string_view clip) const { return soundFilePath(engine_, clip); }
 

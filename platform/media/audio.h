@@ -23,9 +23,13 @@ class Audio : public System {
   void setBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
   AudioBackend* backend() const { return backend_.get(); }
 
-  void animate() override {
-    if (backend_) backend_->update();
-  }
+  void animate() override;
+
+  // The player's sound settings; every source hears of a change at once.
+  void setEffectsMuted(bool muted);
+  void setMusicMuted(bool muted);
+  bool effectsMuted() const { return effectsMuted_; }
+  bool musicMuted() const { return musicMuted_; }
 
   // A clip is a WAV file path relative to the scenes folder ("sounds/pop.wav").
   std::string filePath(std::string_view clip) const;
@@ -41,8 +45,12 @@ class Audio : public System {
   };
   Entry entry(std::string_view clip) const;
 
+  void mutingChanged();
+
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
+  bool effectsMuted_ = false, musicMuted_ = false;
+  bool effectsPaused_ = false;                                  // what the backend was last told
   mutable std::map<std::string, double, std::less<>> lengths_;  // clips read so far
 };
 

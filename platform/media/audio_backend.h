@@ -20,6 +20,9 @@ class AudioBackend {
   virtual void stop(const AudioSource& source) = 0;
   // A sound over the top of anything the source plays; it runs to its end.
   virtual void playOneShot(const AudioSource& source, const std::string& file, float volume) = 0;
+  // Pauses or resumes every sound but the music (sources marked music):
+  // the game is paused or resumed. Sounds started while paused play.
+  virtual void pauseEffects(bool paused) { (void)paused; }
   // Once a frame, for a backend whose device comes up while the game runs.
   virtual void update() {}
   // Waits until such a device is up or known to be missing, and plays what

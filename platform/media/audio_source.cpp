@@ -1,5 +1,7 @@
 #include "platform/media/audio_source.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/media/audio.h"
 
@@ -13,6 +15,13 @@ AudioBackend* backendOf(Engine& engine) {
 }
 
 }  // namespace
+
+bool AudioSource::muted() const {
+  const Audio* audio = engine().system<Audio>();
+  return audio && (music ? audio->musicMuted() : audio->effectsMuted());
+}
+
+double AudioSource::now() const { return music ? engine().clock().realTime() : engine().clock().time(); }
 
 bool AudioSource::canPlay(std::string_view what) {
   if (isActiveAndEnabled()) return true;
@@ -33,9 +42,15 @@ void AudioSource::play() {
     engine().log().warning("the audio source of \"" + object().name() + "\" cannot play: " + error);
     return;
   }
+  if (muted()) {
+    if (playing_) stop();
+    held_ = loop;
+    return;
+  }
+  held_ = false;
   playing_ = true;
   looping_ = loop;
-  startedAt_ = engine().clock().time();
+  startedAt_ = now();
   length_ = *seconds;
   engine().log().record("sound", {{"object", object().name()}, {"clip", clip}});
   if (AudioBackend* backend = backendOf(engine()))
@@ -43,6 +58,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+  held_ = false;
   bool was = isPlaying();
   if (playing_)
     if (AudioBackend* backend = backendOf(engine())) backend->stop(*this);
@@ -53,7 +69,18 @@ void AudioSource::stop() {
 bool AudioSource::isPlaying() const {
   if (!playing_) return false;
   if (looping_) return true;
-  return engine().clock().time() < startedAt_ + length_ - kTimeEpsilon;
+  return now() < startedAt_ + length_ - kTimeEpsilon;
+}
+
+void AudioSource::mutingChanged() {
+  if (muted()) {
+    if (!isPlaying()) return;
+    bool wasLoop = looping_;
+    stop();
+    held_ = wasLoop;
+  } else if (held_ && isActiveAndEnabled()) {
+    play();
+  }
 }
 
 void AudioSource::playOneShot(std::string_view oneShotClip, float volumeScale) {
@@ -69,12 +96,13 @@ void AudioSource::playOneShot(std::string_view oneShotClip, float volumeScale) {
                            "\" cannot play a one-shot: " + error);
     return;
   }
+  if (muted()) return;
   engine().log().record("sound", {{"object", object().name()}, {"clip", chosen}, {"oneShot", true}});
   if (AudioBackend* backend = backendOf(engine()))
     backend->playOneShot(*this, soundFilePath(engine(), chosen), volume * volumeScale);
 }
 
-double AudioSource::playingTime() const { return isPlaying() ? engine().clock().time() - startedAt_ : 0; }
+double AudioSource::playingTime() const { return isPlaying() ? now() - startedAt_ : 0; }
 
 double AudioSource::clipLength() const { return length_; }
 
@@ -83,6 +111,7 @@ void AudioSource::fields(FieldVisitor& v) {
   v("volume", volume);
   v("loop", loop);
   v("playAtStart", playAtStart);
+  v("music", music);
 }
 
 void AudioSource::observe(FieldVisitor& v) {
@@ -114,6 +143,7 @@ void AudioSource::onEnable() {
 // Hidden or switched off, a source falls silent; that is no stop() of the
 // game's, so the trace gets no "sound-stop".
 void AudioSource::onDisable() {
+  held_ = false;
   if (!playing_) return;
   if (AudioBackend* backend = backendOf(engine())) backend->stop(*this);
   playing_ = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/media/particles.h"
 
@@ -121,6 +123,7 @@ void ParticleEmitter::fields(FieldVisitor& v) {
   v("overCanvas", overCanvas);
   v("maxParticles", maxParticles);
   v("playAtStart", playAtStart);
+  v("realTime", realTime);
 }
 
 void ParticleEmitter::observe(FieldVisitor& v) {

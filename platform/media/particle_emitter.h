@@ -1,7 +1,8 @@
 // A small particle effect: a burst of particles at once, or a stream at a
-// rate for a while. Particles are simulated in world space with game time,
-// so the renderer draws them as moving, fading sprites and headless runs
-// see the same counts.
+// rate for a while. Particles are simulated in world space with game time
+// (still while the game is paused) or, for effects of the controls such as
+// the tap effect, real time; the renderer draws them as moving, fading
+// sprites and headless runs see the same counts.
 //
 // The trace gets "emitter" {object} for every play().
 #pragma once
@@ -46,6 +47,7 @@ class ParticleEmitter : public Component {
   bool overCanvas = false;   // drawn after the UI canvas, over it
   int maxParticles = 500;    // births beyond this are skipped
   bool playAtStart = false;  // play when first enabled and active
+  bool realTime = false;     // runs on real time, so it goes on while the game is paused
 
   // Starts the preset again; live particles keep going.
   void play();

@@ -8,9 +8,9 @@
 namespace engine {
 
 void Particles::animate() {
-  float dt = engine_.clock().deltaTime();
+  float dt = engine_.clock().deltaTime(), realDt = engine_.clock().realDeltaTime();
   std::erase_if(emitters_, [](const Ref<ParticleEmitter>& e) { return !e; });
-  for (auto& e : emitters_) e->advance(dt);
+  for (auto& e : emitters_) e->advance(e->realTime ? realDt : dt);
 }
 
 void Particles::add(ParticleEmitter& emitter) {

@@ -97,6 +97,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
   std::uint32_t generation = 1;
   std::vector<Component*> receivers;
   std::vector<Shape*> strays;  // colliders found outside their body's subtree
+  physics2d::RestingIslands resting;
 
   World(Engine& e, const PhysicsSettings& s) : engine(e), settings(s), world(toB2(s.gravity)) {
     world.SetContactListener(this);
@@ -431,7 +432,9 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       b.body->SetTransform(position, angle);
       b.position = position;
       b.angle = angle;
-      if (b.body->GetType() == b2_dynamicBody) {
+      // A mover moved by code wakes too: asleep, it would pass through a
+      // resting pile without touching it.
+      if (b.body->GetType() != b2_staticBody) {
         b.body->SetAwake(true);
         b.wasAwake = true;
       }
@@ -616,6 +619,9 @@ void Physics2D::step() {
   w.syncIn();
   w.world.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
   ++steps_;
+  w.resting.afterStep(w.world, static_cast<float>(kFixedStep), [](b2Body& b) -> physics2d::RestState& {
+    return reinterpret_cast<Body*>(b.GetUserData().pointer)->rest;
+  });
   w.syncOut();
   w.dispatchContacts();
 }

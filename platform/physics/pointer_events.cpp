@@ -35,6 +35,11 @@ Object* PointerEvents::pick(Vec2 screen) const {
 void PointerEvents::input() {
   Input& in = engine_.input();
   if (Object* pressed = pressed_.get(); pressed && !pressed->activeInHierarchy()) pressed_ = nullptr;
+  // The scene behind a pause panel takes no presses: one under way is lifted.
+  if (engine_.clock().paused()) {
+    release();
+    return;
+  }
   if (in.pointerHeld() || in.pointerUp())
     readPointer();
   else

@@ -4,6 +4,8 @@
 // components get onPointerDown(), then onPointerDrag() every frame the
 // pointer stays held, and onPointerUp() when it goes up, wherever it then
 // is. A pressed object that is destroyed or deactivated gets nothing more.
+// While the game is paused nothing is pressed, and a press under way is
+// lifted (onPointerUp) in the first paused frame.
 // 2D colliders sit at their object's world z.
 #pragma once
 

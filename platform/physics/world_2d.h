@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/physics/resting_islands.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ struct Body {
   float angle = 0;  // radians
   bool wasAwake = true;
   bool warnedBounds = false;  // one warning an object when it goes out of the physics bounds
+  RestState rest;
 };
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }

@@ -63,6 +63,7 @@ void MixerAudio::opened(bool ok, const std::string& why) {
   }
   Mix_AllocateChannels(kChannels);
   owners_.assign(kChannels, nullptr);
+  music_.assign(kChannels, false);
 }
 
 bool MixerAudio::ready() {
@@ -124,12 +125,30 @@ int MixerAudio::start(const AudioSource* owner, const std::string& file, float v
     int more = Mix_AllocateChannels(-1) * 2;
     Mix_AllocateChannels(more);
     owners_.resize(static_cast<std::size_t>(more), nullptr);
+    music_.resize(static_cast<std::size_t>(more), false);
     channel = Mix_PlayChannel(-1, c, loops);
     if (channel < 0) return -1;
   }
   Mix_Volume(channel, mixVolume(volume));
   owners_[static_cast<std::size_t>(channel)] = owner;
+  // Noted now: the source may be gone by the time the game pauses.
+  music_[static_cast<std::size_t>(channel)] = owner && owner->music;
   return channel;
+}
+
+void MixerAudio::pauseEffects(bool paused) {
+  if (!ready() || !open_) return;
+  if (!paused) {
+    for (int channel : pausedChannels_) Mix_Resume(channel);
+    pausedChannels_.clear();
+    return;
+  }
+  for (std::size_t i = 0; i < music_.size(); ++i) {
+    int channel = static_cast<int>(i);
+    if (music_[i] || !Mix_Playing(channel) || Mix_Paused(channel)) continue;
+    Mix_Pause(channel);
+    pausedChannels_.push_back(channel);
+  }
 }
 
 void MixerAudio::play(const AudioSource& source, const std::string& file, bool loop) {

@@ -40,6 +40,7 @@ class MixerAudio : public AudioBackend {
   void play(const AudioSource& source, const std::string& file, bool loop) override;
   void stop(const AudioSource& source) override;
   void playOneShot(const AudioSource& source, const std::string& file, float volume) override;
+  void pauseEffects(bool paused) override;
   void update() override { ready(); }
   void finishOpening() override;
 
@@ -67,6 +68,8 @@ class MixerAudio : public AudioBackend {
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
   std::map<const AudioSource*, int> channels_;  // what play() started, by source
   std::vector<const AudioSource*> owners_;      // by channel: whose play() holds it
+  std::vector<bool> music_;                     // by channel: it plays music
+  std::vector<int> pausedChannels_;             // effects held by pauseEffects(true)
 };
 
 // Gives the engine's Audio system a MixerAudio backend, when the media

@@ -108,6 +108,22 @@ bool SdlInput::handle(const SDL_Event& e) {
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       return true;
     }
+    case SDL_WINDOWEVENT:
+      // A new window may be hidden and shown again while it opens: only once
+      // it has had the focus does losing it count. The page's visibilitychange
+      // arrives as the window hidden.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        hadFocus_ = true;
+        return true;
+      }
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_HIDDEN &&
+          e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+        return false;
+      if (hadFocus_ && focusLossReported_) queue_.push_back({Kind::FocusLost});
+      return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (focusLossReported_) queue_.push_back({Kind::FocusLost});
+      return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       Key key;
@@ -161,6 +177,9 @@ void SdlInput::applyFrame() {
       case Kind::KeyUp:
         if (keysDown.count(c.key)) return;
         input_.setKey(c.key, false);
+        break;
+      case Kind::FocusLost:
+        input_.loseFocus();
         break;
     }
     queue_.pop_front();

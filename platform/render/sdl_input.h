@@ -35,13 +35,15 @@ class SdlInput {
   // Something drawn over the game (an advert) may take a press before the
   // game sees it: the press and its release then never reach the engine.
   void setPressFilter(std::function<bool(Vec2 screen)> takes) { takes_ = std::move(takes); }
+  // Whether losing the window's focus reaches the game (Input::focusLost).
+  void setFocusLossReported(bool on) { focusLossReported_ = on; }
   // Shows or hides the system cursor as the game asks.
   void syncCursor();
 
   std::size_t pending() const { return queue_.size(); }
 
  private:
-  enum class Kind { Press, Release, Move, Touch, KeyDown, KeyUp };
+  enum class Kind { Press, Release, Move, Touch, KeyDown, KeyUp, FocusLost };
   struct Change {
     Kind kind;
     Vec2 position{};
@@ -62,6 +64,8 @@ class SdlInput {
   int cursorShown_ = -1;
   std::function<bool(Vec2)> takes_;
   bool taken_ = false;  // the press under way went to the filter
+  bool hadFocus_ = false;
+  bool focusLossReported_ = true;
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings)
       input_(engine.input()),
       pacer_(engine.settings().fixedDelta) {
   if (settings_.displayHz > 0) settings_.vsync = false;  // the cap paces the frames
+  input_.setFocusLossReported(settings_.focusLoss);
   SdlInput::setHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL video (is there a display?): ") + SDL_GetError();
@@ -144,35 +145,72 @@ void GameWindow::tick() {
   input_.syncCursor();
 }
 
-void GameWindow::runFrame() {
-  Uint64 start = SDL_GetPerformanceCounter();
-  tick();
-  double dt = engine_.settings().fixedDelta;
-  frameTime_ = frameTime_ == 0 ? dt : frameTime_ * 0.9 + dt * 0.1;
+void GameWindow::runTicks(int ticks) {
+  for (int i = 0; i < ticks && !engine_.quitRequested(); ++i) tick();
+}
+
+void GameWindow::show(double realSeconds) {
+  frameTime_ = frameTime_ == 0 ? realSeconds : frameTime_ * 0.9 + realSeconds * 0.1;
   drawFrame();
   present();
-  holdPace(start);
+  ++shown_;
+}
+
+void GameWindow::runFrame() {
+  tick();
+  show(engine_.settings().fixedDelta);
+  holdPace();
 }
 
 void GameWindow::playFrame() {
-  Uint64 start = SDL_GetPerformanceCounter();
   double real = measureFrame();
-  int ticks = pacer_.ticksFor(real);
-  for (int i = 0; i < ticks && !engine_.quitRequested(); ++i) tick();
-  frameTime_ = frameTime_ == 0 ? real : frameTime_ * 0.9 + real * 0.1;
-  drawFrame();
-  present();
-  holdPace(start);
+  runTicks(pacer_.ticksFor(real));
+  show(real);
+  holdPace();
 }
 
-void GameWindow::holdPace(unsigned long long frameStart) {
+int GameWindow::displayFrame(double realSeconds) {
+  owed_ = 0;  // a driven display frame in progress ends here
+  int ticks = pacer_.ticksFor(realSeconds);
+  runTicks(ticks);
+  show(realSeconds > 0 ? realSeconds : 0);
+  return ticks;
+}
+
+void GameWindow::driveTick() {
+  if (settings_.displayHz <= 0) return runFrame();
+  double length = 1.0 / settings_.displayHz;
+  // A display faster than the ticks shows some frames that hold none.
+  while (owed_ == 0) {
+    owed_ = pacer_.ticksFor(length);
+    if (owed_ == 0) {
+      show(measureFrame());
+      holdPace();
+    }
+  }
+  tick();
+  if (--owed_ > 0) return;
+  show(measureFrame());
+  holdPace();
+}
+
+void GameWindow::holdPace() {
   // Without vsync (a driver, a display that has none, or a cap) hold the
   // pace at the cap, or at about 60 frames a second, unless a driver sets it.
   double target = settings_.displayHz > 0 ? 1.0 / settings_.displayHz : 1.0 / 60;
-  if (vsynced_ || (!settings_.vsync && settings_.displayHz <= 0)) return;
-  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                 static_cast<double>(SDL_GetPerformanceFrequency());
-  if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (vsynced_ || (!settings_.vsync && settings_.displayHz <= 0)) {
+    paced_ = now;
+    return;
+  }
+  auto due = paced_ + static_cast<Uint64>(target * static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (paced_ == 0 || now >= due) {
+    paced_ = now;  // late: the cadence starts again from here
+    return;
+  }
+  double wait = static_cast<double>(due - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+  SDL_Delay(static_cast<Uint32>(wait * 1000 + 0.5));
+  paced_ = due;  // the next frame is due a whole frame after this one was, so the rate holds
 }
 
 void GameWindow::present() {

@@ -21,6 +21,7 @@ struct WindowSettings {
   bool vsync = true;           // off when a driver sets the pace
   bool showFrameTime = false;  // --fps
   int displayHz = 0;           // --display-hz: a cap on displayed frames a second (0: the display's own)
+  bool focusLoss = true;       // losing the focus reaches the game (off when a driver sets the pace)
   std::string title = "Biryani";
 };
 
@@ -47,8 +48,17 @@ class GameWindow {
   // one holds (0 to TickPacer::kMaxTicks), then one draw, paced to
   // displayHz (or about 60 without vsync).
   void playFrame();
+  // One displayed frame of the given real length: its ticks, then one
+  // draw; the ticks run (the driver's "display").
+  int displayFrame(double realSeconds);
   // One tick and its draw (a driver sets the pace, one tick a step).
   void runFrame();
+  // One tick for a driver. With displayHz the window shows what that
+  // display would: each displayed frame holds 1/displayHz of real time,
+  // runs the ticks that holds (one per call) and is drawn once they are
+  // done, at the display's pace. Without it, runFrame().
+  void driveTick();
+  long long framesShown() const { return shown_; }  // frames drawn after ticks (not redraws)
   // Draws and presents without stepping (the driver is waiting for a command).
   void redraw();
   // A PNG of the whole window as it is drawn now, bars and all; sets the
@@ -61,7 +71,9 @@ class GameWindow {
  private:
   void drawFrame();
   void present();  // notes the first one
-  void holdPace(unsigned long long frameStart);
+  void runTicks(int ticks);
+  void show(double realSeconds);  // draw and present a frame that took realSeconds
+  void holdPace();
 
   Engine& engine_;
   WindowSettings settings_;
@@ -75,7 +87,10 @@ class GameWindow {
   unsigned long long lastCounter_ = 0;
   double frameTime_ = 0;  // smoothed, for --fps
   TickPacer pacer_;
+  int owed_ = 0;                  // ticks the driven displayed frame still holds
+  unsigned long long paced_ = 0;  // when the last paced frame was let go
   bool presented_ = false;
+  long long shown_ = 0;
 };
 
 }  // namespace engine

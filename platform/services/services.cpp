@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/utf8.h"
 #include "platform/services/address_check.h"
@@ -45,11 +47,14 @@ class Services::Recorder : public AdService {
     engine_.log().record("ad-hide", {{"kind", "banner"}});
     target_->hideBanner();
   }
-  // One the pace holds back is answered as an advert that did not show:
-  // the service never hears of it and the game goes on.
+  // One the pace holds back is answered as an advert that did not show
+  // ("shown": false in the trace): the service never hears of it and the
+  // game goes on. One that shows is traced as every advert always was.
   void showInterstitial(const std::string& placement) override {
     bool shown = pace_.allow(engine_.clock().realTime());
-    engine_.log().record("ad", {{"kind", "interstitial"}, {"placement", placement}, {"shown", shown}});
+    nlohmann::json fields = {{"kind", "interstitial"}, {"placement", placement}};
+    if (!shown) fields["shown"] = false;
+    engine_.log().record("ad", fields);
     if (shown) target_->showInterstitial(placement);
   }
   void showRewarded(Granted onGranted, Answer onDeclined, Answer onUnavailable,

@@ -5,8 +5,8 @@
 //   engine.system<Services>()->ads().showInterstitial("default");
 //   services->openUrl(services->address("privacyPolicy"));
 //
-// The trace gets "ad" {kind, placement} for every advert request (and
-// "shown" for interstitials, which are paced: see InterstitialPace),
+// The trace gets "ad" {kind, placement} for every advert request (with
+// "shown": false for an interstitial the pace held back: InterstitialPace),
 // "ad-result" {kind, outcome} when a rewarded video answers, "ad-hide"
 // {kind} when the banner goes, and "url" {address} for every address
 // handed to the opener. Quitting records "quit" through the engine.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -54,6 +56,11 @@ TweenHandle& TweenHandle::onComplete(Object& target, std::string operation) {
 }
 TweenHandle& TweenHandle::onComplete(std::function<void()> callback) {
   if (auto* t = owner_.byId(id_)) t->completion = std::move(callback);
+  return *this;
+}
+
+TweenHandle& TweenHandle::realTime() {
+  if (auto* t = owner_.byId(id_)) t->realTime = true;
   return *this;
 }
 
@@ -196,7 +203,7 @@ void Tweens::apply(Tween& t, float k, bool done) {
 }
 
 void Tweens::animate() {
-  double dt = engine_.clock().deltaTime();
+  double dt = engine_.clock().deltaTime(), realDt = engine_.clock().realDeltaTime();
   std::vector<std::uint64_t> finished;
   std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -206,7 +213,7 @@ void Tweens::animate() {
     // in that frame (or after it) it was made.
     if (t.madeIn == engine_.clock().frame()) continue;
     if (t.paused) continue;
-    t.elapsed += dt;
+    t.elapsed += t.realTime ? realDt : dt;
     if (t.elapsed < t.delay - kTimeEpsilon) continue;
     if (!t.started) begin(t);
     double run = t.elapsed - t.delay;

@@ -6,7 +6,9 @@
 //
 // A tween reads its starting value when its delay ends, advances from the
 // frame after it was made, and ends exactly after its duration (0: the value
-// is set at once). Easing defaults to kDefaultEase.
+// is set at once). Easing defaults to kDefaultEase. Tweens run on game time,
+// so they stand still while the game is paused, unless set to real time (a
+// pause panel's own motion).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ class TweenHandle {
   TweenHandle& ease(Ease e);
   TweenHandle& onComplete(Object& target, std::string operation);  // invoked by name
   TweenHandle& onComplete(std::function<void()> callback);
+  TweenHandle& realTime();  // its delay and duration count real seconds
   std::uint64_t id() const { return id_; }
 
  private:
@@ -102,7 +105,7 @@ class Tweens : public System {
     std::string group;
     double elapsed = 0;
     std::int64_t madeIn = 0;  // the frame it was made in
-    bool started = false, paused = false;
+    bool started = false, paused = false, realTime = false;
     Vec3 fromVec{};
     Quat fromRot{};
     Ref<Object> completionTarget;

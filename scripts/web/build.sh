@@ -41,7 +41,8 @@ python3 "$here/scripts/web/package.py" "$here/scenes" "$data" "$out/DejaVuSans.t
 # Sounds as Ogg Vorbis beside the names the scenes give (SDL_mixer decodes
 # them; the WAV files stay the sources).
 find "$data" -name '*.wav' | while read -r wav; do
-  oggenc --quiet --quality 3 --output "${wav%.wav}.ogg" "$wav"
+  # A fixed serial number: the same sources give the same files, and the same service worker.
+  oggenc --quiet --quality 3 --serial 1 --output "${wav%.wav}.ogg" "$wav"
   rm "$wav"
 done
 groups=($(python3 -c 'import json,re,sys; print(" ".join(json.loads(re.search(r"biryaniPackages = (.*);", open(sys.argv[1]).read()).group(1))))' "$data/packages.js"))
@@ -64,18 +65,34 @@ cmake -S "$here" -B "$out" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Mo
   "$@" >/dev/null
 cmake --build "$out" -j"${JOBS:-8}" --target biryani
 
-# The page.
+# The page: the files, the app's manifest and icons (drawn from the art),
+# the service worker that keeps them for offline play, and beside each file
+# its brotli and gzip copies for servers that send those (serve.py does).
 rm -rf "$site"
 mkdir -p "$site"
-cp "$here/scripts/web/index.html" "$out/biryani.js" "$out/biryani.wasm" "$site/"
+cp "$here/scripts/web/index.html" "$here/scripts/web/manifest.webmanifest" "$out/biryani.js" "$out/biryani.wasm" \
+  "$site/"
 for g in "${groups[@]}"; do cp "$out/$g.data" "$site/"; done
 for g in "${groups[@]:1}"; do cp "$out/$g.js" "$site/"; done
+python3 "$here/scripts/web/icons.py" "$here/scenes" "$site"
+NODE_PATH="$web_cache/node/node_modules" node "$here/scripts/web/service_worker.js" "$site"
 for f in "$site"/*; do
-  gzip -9 -k -n "$f"
-  brotli -q 11 -k "$f"
+  case "$f" in *.png) continue ;; esac  # already compressed
+  # zopfli writes gzip that any gzip reads, a few per cent smaller than gzip -9.
+  zopfli --i"${ZOPFLI_ITERATIONS:-5}" -c "$f" >"$f.gz" &
+  brotli -q 11 -k "$f" &
 done
+wait
 echo "web build: $site"
-(cd "$site" && for f in index.html biryani.js biryani.wasm *.data; do
+(cd "$site" && for f in index.html biryani.js biryani.wasm menus.data; do
   printf '  %-14s %9d bytes, gzip %9d, brotli %9d\n' "$f" "$(stat -c %s "$f")" "$(stat -c %s "$f.gz")" \
     "$(stat -c %s "$f.br")"
-done)
+  done
+  printf '  %-14s %9d bytes, gzip %9d, brotli %9d\n' "first frame" \
+    "$(cat index.html biryani.js biryani.wasm menus.data | wc -c)" \
+    "$(cat index.html.gz biryani.js.gz biryani.wasm.gz menus.data.gz | wc -c)" \
+    "$(cat index.html.br biryani.js.br biryani.wasm.br menus.data.br | wc -c)"
+  for f in cooking.data puzzle.data cooking.js puzzle.js sw.js manifest.webmanifest; do
+    printf '  %-14s %9d bytes, gzip %9d, brotli %9d (after the first frame)\n' "$f" "$(stat -c %s "$f")" \
+      "$(stat -c %s "$f.gz")" "$(stat -c %s "$f.br")"
+  done)

@@ -20,8 +20,9 @@ target_link_options(biryani PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"
   "-sEXPORTED_FUNCTIONS=[_main,_biryani_back,_biryani_ask]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,FS,FS_createPath,FS_createDataFile,FS_createPreloadedFile,addRunDependency,removeRunDependency]"
+  "SHELL:--js-library ${web_dir}/library_page.js"
   "SHELL:--pre-js ${BIRYANI_WEB_PACKAGE_TABLE}"
   "SHELL:--pre-js ${web_dir}/pre.js"
   "SHELL:--pre-js ${BIRYANI_WEB_FIRST_PACKAGE}")
 set_property(TARGET biryani APPEND PROPERTY LINK_DEPENDS
-  ${web_dir}/pre.js ${web_dir}/library_funcs.json ${BIRYANI_WEB_PACKAGE_TABLE} ${BIRYANI_WEB_FIRST_PACKAGE})
+  ${web_dir}/pre.js ${web_dir}/library_page.js ${web_dir}/library_funcs.json ${BIRYANI_WEB_PACKAGE_TABLE} ${BIRYANI_WEB_FIRST_PACKAGE})

@@ -44,6 +44,50 @@ Module.biryaniWatchPackages = function () {
 };
 
 if (biryaniUnderNode) {
+  // Standard input read as the native game reads it: each read returns the
+  // lines that have come and waits only when none has, and only the end of
+  // the input ends it. (Node makes a piped stdin non-blocking, and
+  // emscripten's own reader takes "nothing yet" for the end, so a client
+  // that writes a command and waits for the reply would get none.) The
+  // input is opened again through /dev/stdin, a blocking description of
+  // the same pipe or file.
+  Module.onRuntimeInitialized = function () {
+    var fs = require('fs');
+    var fd = null, chunk = Buffer.alloc(65536), length = 0, at = 0;
+    var nap = new Int32Array(new SharedArrayBuffer(4));
+    function fill() {
+      if (fd === null) {
+        try {
+          fd = fs.openSync('/dev/stdin', 'r');
+        } catch (e) {
+          fd = 0;
+        }
+      }
+      for (;;) {
+        try {
+          return fs.readSync(fd, chunk, 0, chunk.length, null);
+        } catch (e) {
+          if (e.code != 'EAGAIN') return 0;  // closed or unreadable: the end
+          Atomics.wait(nap, 0, 0, 5);
+        }
+      }
+    }
+    var stdin = FS.getStream(0);
+    if (!stdin) return;
+    stdin.stream_ops = Object.assign({}, stdin.stream_ops, {
+      read: function (stream, buffer, offset, wanted) {
+        if (at >= length) {
+          length = fill();
+          at = 0;
+        }
+        var n = Math.min(wanted, length - at);
+        for (var i = 0; i < n; i++) buffer[offset + i] = chunk[at + i];
+        at += n;
+        return n;
+      },
+    });
+  };
+
   // The machine's top folders over the virtual ones, and its working
   // folder, so paths on the command line mean what they mean natively.
   Module.preRun.push(function () {
@@ -68,13 +112,57 @@ if (biryaniUnderNode) {
     new Function('Module', 'require', loader)(Module, require);
   });
 } else {
+  // A quiet console: the game's log lines only with ?debug in the address,
+  // and its warnings (which start with "warning:") always.
+  Module.biryaniDebug = /[?&]debug(?:[=&]|$)/.test(location.search);
+  Module.print = function (text) {
+    if (Module.biryaniDebug) console.debug(text);
+  };
+  Module.printErr = function (text) {
+    if (/^warning:/.test(text)) console.warn(text);
+    else if (Module.biryaniDebug) console.debug(text);
+  };
+
+  // The page's one audio context, made now (suspended until a gesture) for
+  // SDL's audio to find. A phone lets it run only from an event that ends a
+  // gesture (touchend, click, keydown), and may suspend it while the page is
+  // away: it is resumed on those and on every return to the page.
+  Module.SDL2 = Module.SDL2 || {};
+  try {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (Context && !Module.SDL2.audioContext) Module.SDL2.audioContext = new Context();
+  } catch (e) {
+    console.warn('warning: no sound in this browser: ' + e);
+  }
+  Module.biryaniResumeAudio = function () {
+    var context = Module.SDL2.audioContext;
+    if (context && context.state != 'running' && context.state != 'closed')
+      context.resume().catch(function () {});
+  };
+  ['touchend', 'click', 'keydown'].forEach(function (name) {
+    window.addEventListener(name, Module.biryaniResumeAudio, true);
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState == 'visible') Module.biryaniResumeAudio();
+  });
+
+  // Full screen is the page's (index.html asks for it at the first touch):
+  // SDL is not told, so that it goes on sizing the canvas to the window on
+  // every resize and turn of the phone, as it does outside full screen.
+  ['fullscreenchange', 'webkitfullscreenchange'].forEach(function (name) {
+    window.addEventListener(name, function (event) {
+      event.stopPropagation();
+      window.dispatchEvent(new Event('resize'));
+    }, true);
+  });
+
   Module.preRun.push(function () {
     Module.biryaniWatchPackages();
     FS.mkdir('/libsdl');
     FS.mount(IDBFS, {}, '/libsdl');
     Module.addRunDependency('biryani-storage');
     FS.syncfs(true, function (error) {
-      if (error) console.warn('biryani: cannot read the stored preferences', error);
+      if (error) console.warn('warning: cannot read the stored preferences: ' + error);
       Module.removeRunDependency('biryani-storage');
     });
   });
@@ -87,7 +175,7 @@ if (biryaniUnderNode) {
     }
     biryaniFlushing = true;
     FS.syncfs(false, function (error) {
-      if (error) console.warn('biryani: cannot store the preferences', error);
+      if (error) console.warn('warning: cannot store the preferences (the game goes on; the last copy stays): ' + error);
       biryaniFlushing = false;
       if (biryaniFlushAgain) {
         biryaniFlushAgain = false;
@@ -115,6 +203,23 @@ if (biryaniUnderNode) {
   };
   Module.biryaniPackageArrived = function () {
     Module.biryaniLoadNext();
+    Module.biryaniKeepOffline();
+  };
+
+  // Offline play: the service worker build.sh generated, registered once the
+  // first frame is up and every package is in, so that its copying never
+  // competes with them. Where there is none (an address that is neither
+  // HTTPS nor localhost) the page simply needs the network.
+  Module.biryaniKeepOffline = function () {
+    if (Module.biryaniWorkerAsked || !Module.biryaniFirstFrameAt || !('serviceWorker' in navigator)) return;
+    var waiting = biryaniPackages.slice(1).filter(function (name) {
+      return !Module.biryaniArrived[name];
+    });
+    if (waiting.length) return;
+    Module.biryaniWorkerAsked = performance.now();
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('warning: no offline play: the service worker did not start: ' + error);
+    });
   };
 
   // The browser's back button: stay on the page, press the back key.
@@ -141,13 +246,47 @@ Module.biryaniTraceLines = [];
 Module.biryaniTrace = function (line) {
   var event = JSON.parse(line);
   Module.biryaniTraceLines.push(event);
+  if (Module.biryaniAskToKeep) Module.biryaniAskToKeep(event);
   if (Module.onBiryaniEvent) Module.onBiryaniEvent(event);
+};
+
+// The player's progress is worth keeping once there is some: after the
+// first dish served or level won the page asks the browser not to evict
+// its storage. A refusal changes nothing; the store is kept as before.
+if (!biryaniUnderNode) {
+  Module.biryaniAskToKeep = function (event) {
+    var won = event.event == 'log' && /^[0-3]star$/.test(event.text);
+    var served = event.event == 'scene-start' && event.scene == 'Eating';
+    if (!(won || served) || Module.biryaniKeepAsked) return;
+    Module.biryaniKeepAsked = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then(function (kept) {
+      Module.biryaniStorageKept = kept;
+      if (Module.biryaniDebug) console.debug('storage kept: ' + kept);
+    }, function (error) {
+      Module.biryaniStorageKept = false;
+      if (Module.biryaniDebug) console.debug('storage not kept: ' + error);
+    });
+  };
+}
+
+// A short vibration for a moment of the game, where the browser has them
+// (navigator.vibrate; iOS Safari has none).
+Module.biryaniVibrate = function (milliseconds) {
+  if (typeof navigator == 'object' && navigator.vibrate) {
+    try {
+      navigator.vibrate(milliseconds);
+    } catch (e) {
+      // a browser that refuses now (no gesture yet) may allow the next one
+    }
+  }
 };
 
 Module.biryaniFirstFrame = function () {
   Module.biryaniFirstFrameAt = performance.now();
   if (Module.onBiryaniFirstFrame) Module.onBiryaniFirstFrame();
   if (Module.biryaniLoadNext) Module.biryaniLoadNext();
+  if (Module.biryaniKeepOffline) Module.biryaniKeepOffline();
 };
 
 Module.biryaniEnded = function () {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the web build: Debian's emscripten, chromium, node and npm, and the
-# game's libraries built for WebAssembly from Debian's own source packages.
+# Sets up the web build: Debian's emscripten, chromium, node and npm, the
+# page's node tools, and the game's libraries built for WebAssembly from
+# Debian's own source packages.
 #
 # The libraries go to a prefix outside the repository, keyed by the versions
 # of the packages and of this recipe, so a second run takes seconds. Prints
@@ -18,8 +19,8 @@ apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 # --- Debian packages --------------------------------------------------------
-packages=(emscripten chromium python3-fonttools vorbis-tools brotli dpkg-dev cmake make pkg-config python3
-  xz-utils nlohmann-json3-dev)
+packages=(emscripten chromium python3-fonttools vorbis-tools brotli zopfli librsvg2-bin dpkg-dev cmake make
+  pkg-config python3 xz-utils nlohmann-json3-dev fonts-dejavu-core ca-certificates)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
@@ -44,19 +45,23 @@ prefix="$cache/prefix-$key"
 mkdir -p "$cache"
 echo "$prefix" >"$cache/current"
 
-# --- puppeteer-core for the browser tests -----------------------------------
-# 21 is the last line that runs on Node 16; newer lines need Node 18.
+# --- node tools: the browser test's driver, the service worker's generator, the audit
+# Pinned, so that every machine builds the same worker and scores the same way.
 tools="$cache/node"
+node_tools=(puppeteer-core@22.8.2 workbox-build@7.4.0 lighthouse@12.2.3)
 node_major="$(node -p 'process.versions.node.split(".")[0]')"
-puppeteer="puppeteer-core@21"
-[ "$node_major" -ge 18 ] && puppeteer="puppeteer-core@22"
-if [ ! -f "$tools/.installed-$puppeteer" ]; then
-  echo "web setup: installing $puppeteer into $tools"
+if [ "$node_major" -lt 18 ]; then
+  echo "web setup: node $(node --version) is too old (lighthouse needs 18.16 or newer)" >&2
+  exit 1
+fi
+stamp="$tools/.installed-$(echo "${node_tools[*]}" | sha256sum | cut -c1-16)"
+if [ ! -f "$stamp" ]; then
+  echo "web setup: installing ${node_tools[*]} into $tools"
   rm -rf "$tools"
   mkdir -p "$tools"
   (cd "$tools" && echo '{"private": true}' >package.json &&
-    npm install --no-audit --no-fund --loglevel=error "$puppeteer" >/dev/null)
-  touch "$tools/.installed-$puppeteer"
+    npm install --no-audit --no-fund --loglevel=error --save-exact "${node_tools[@]}" >/dev/null)
+  touch "$stamp"
 fi
 
 # Prefixes of other versions are of no more use once this one is built.
@@ -130,13 +135,16 @@ apt_get update -qq
 # come prebuilt); each library finds the ones before it in the prefix.
 staging="$work/prefix"
 source_dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+# Code that runs while the game loads (fonts, image decoders) is built for
+# size; what runs every frame (SDL's drawing, the mixer, Box2D) for speed.
 cmake_build() {
-  local name="$1" dir="$2"
+  local name="$1" dir="$2" opt=-O2
   shift 2
+  case "$name" in freetype | sdl2_ttf | sdl2_image) opt=-Os ;; esac
   echo "web setup: building $name"
   emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$staging" -DCMAKE_PREFIX_PATH="$staging" -DCMAKE_FIND_ROOT_PATH="$staging" \
-    -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "$@" >"$work/$name.log" 2>&1 &&
+    -DCMAKE_C_FLAGS="$opt" -DCMAKE_CXX_FLAGS="$opt" "$@" >"$work/$name.log" 2>&1 &&
     cmake --build "$work/build-$name" -j"$jobs" >>"$work/$name.log" 2>&1 &&
     cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || {
     tail -n 40 "$work/$name.log" >&2
@@ -147,7 +155,18 @@ cmake_build() {
 export PKG_CONFIG_LIBDIR="$staging/lib/pkgconfig"
 
 cmake_build nlohmann "$(source_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
-cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# What a page downloads before its first frame: no joysticks, no force
+# feedback, no sensors, and SDL's own small character conversion instead of
+# the C library's iconv with every legacy code page's tables.
+cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_SYSTEM_ICONV=OFF -DHAVE_ICONV=OFF
+# The game's one font is TrueType: FreeType's TrueType driver and its smooth
+# renderer, none of the other formats' drivers, hinters or tables.
+cat >"$(source_dir freetype)/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 cmake_build freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 sdl_common=(-DSDL2_DIR="$staging/lib/cmake/SDL2" -DSDL2MAIN_LIBRARY="")
@@ -156,7 +175,9 @@ cmake_build sdl2_ttf "$(source_dir libsdl2-ttf)" "${sdl_common[@]}" -DSDL2TTF_VE
 cmake_build sdl2_image "$(source_dir libsdl2-image)" "${sdl_common[@]}" -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON \
-  -DSDL2IMAGE_SVG=ON
+  -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+  -DSDL2IMAGE_XV=OFF
 cmake_build sdl2_mixer "$(source_dir libsdl2-mixer)" "${sdl_common[@]}" -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON

@@ -7,6 +7,7 @@
 
 #include "navigation/game_manager1.h"
 #include "navigation/loading.h"
+#include "platform/media/audio_source.h"
 #include "tests/cooking/table_play.h"
 
 namespace {
@@ -19,8 +20,10 @@ class Carry : public table_test::TablePlay {
  protected:
   // Music that came along from the earlier scenes, as in the flow.
   void bringMusic() {
+    // The menu's music, as the loading screens bring it.
     engine::Object& bg = engine_->create("bg");
     bg.add<game::BgSoundScript>();
+    bg.add<engine::AudioSource>().clip = "sounds/music_menu.wav";
     bg.keepAcrossLoads();
     music_ = &bg;
   }

@@ -268,15 +268,21 @@ TEST_F(Board, TheBackKeyDuringAStrokeLeavesForTheSelectionScreen) {
   EXPECT_TRUE(events("warning").empty());
 }
 
-TEST_F(Board, PausingDuringAStrokeLetsItFinish) {
+TEST_F(Board, PausingDuringAStrokeHoldsItUntilResumed) {
   openBoard("Mumbai");
   ASSERT_GT(cut("on7"), 0);
+  bool cutPiece = on("on7", "SpriteRenderer"), piece = on("onion_piece1", "SpriteRenderer");
   click("Paused_Menu");
+  run(3);
+  EXPECT_EQ(drags(), 0) << "the knife stays away while paused";
+  EXPECT_EQ(on("on7", "SpriteRenderer"), cutPiece);
+  EXPECT_EQ(on("onion_piece1", "SpriteRenderer"), piece);
+  EXPECT_GT(object("P_Bg")["scale"][0].get<double>(), 0.9) << "the panel is open meanwhile";
+  click("P_Resume_X");
   untilDraggable();
   EXPECT_FALSE(on("on7", "SpriteRenderer"));
   EXPECT_TRUE(on("onion_piece1", "SpriteRenderer"));
   EXPECT_TRUE(on("on6", "BoxCollider"));
-  EXPECT_GT(object("P_Bg")["scale"][0].get<double>(), 0.9) << "the panel is open meanwhile";
 }
 
 TEST_F(Board, HomeLeavesThroughTheLoadingScreenWithOrWithoutMusic) {

@@ -5,7 +5,10 @@
 
 #include <fstream>
 
+#include "cooking/drag.h"
+#include "platform/media/line_renderer.h"
 #include "platform/sprites/sprite_renderer.h"
+#include "platform/tween/tweens.h"
 #include "tests/cooking/cooking_support.h"
 
 using nlohmann::json;
@@ -88,6 +91,21 @@ TEST_F(Hands, ThePanShowsThePourAndThenTheStirOneAtATime) {
   EXPECT_EQ(stored("Pour"), 1);
   ASSERT_EQ(hands().size(), 1u) << "the pour's hand went";
   EXPECT_FALSE(shown(hand())) << "the spoon is not in view yet";
+
+  // The spoon brought in (its group), the stir's hand shows it into the pan.
+  engine_->system<engine::Tweens>()->startGroup("11");
+  run(5.5);
+  expectMoving(hand(), "the stir");
+  engine::Vec3 spoon = position("Spoon");
+  send({{"cmd", "pointer"}, {"action", "down"}, {"x", spoon.x}, {"y", spoon.y}});
+  step();
+  send({{"cmd", "pointer"}, {"action", "move"}, {"x", 0.5f}, {"y", spoon.y}});
+  for (int f = 0; f < 60 * 20 && engine_->find("Spoon")->get<game::Drag>(); ++f) step();
+  send({{"cmd", "pointer"}, {"action", "up"}, {"x", 0.5f}, {"y", spoon.y}});
+  step();
+  EXPECT_EQ(engine_->find("Spoon")->get<game::Drag>(), nullptr) << "the stir finished";
+  EXPECT_EQ(stored("Stir"), 1);
+  EXPECT_TRUE(hands().empty());
 }
 
 TEST_F(Hands, TheServingHandPointsAtACardUntilAChoiceIsTapped) {
@@ -146,8 +164,21 @@ TEST_F(Hands, LevelOneShowsALineUntilTheFirstLineIsDrawn) {
   run(1);
   ASSERT_EQ(hands().size(), 1u);
   expectMoving(hand(), "level 1");
-  // From under the tap towards the glass.
+  // From under the tap towards the glass, drawing the line as it goes.
   EXPECT_LT(hand()->position().x, position("Glass").x);
+  bool drew = false;
+  for (int f = 0; f < 150 && !drew; ++f) {
+    step();
+    auto* trail = hand()->get<engine::LineRenderer>();
+    ASSERT_NE(trail, nullptr);
+    if (trail->positionCount() == 2) {
+      drew = true;
+      EXPECT_LT(trail->position(0).x, trail->position(1).x) << "towards the glass";
+      EXPECT_GT(trail->position(0).y, trail->position(1).y);
+      EXPECT_LT(trail->position(0).y, position("Tap1").y) << "from under the tap";
+    }
+  }
+  EXPECT_TRUE(drew);
   std::ifstream solution(std::string(BIRYANI_SOURCE_DIR) + "/scenes/solutions/1.jsonl");
   std::string line;
   std::getline(solution, line);  // the header

@@ -183,7 +183,9 @@ TEST_F(Selection, ThePuzzleControlShowsTheBannerDropsTheMusicAndLoadsTheLevelMen
     ASSERT_GT(ads.size(), adsBefore);
     EXPECT_EQ(ads.back().frame, request[0].frame);
     EXPECT_EQ(ads.back().fields["placement"], "top");
-    EXPECT_EQ(engine_->find("bg"), nullptr);
+    // The menu's music goes; the puzzle mode brings its own.
+    ASSERT_EQ(engine_->findAll("bg").size(), 1u);
+    EXPECT_EQ(component("bg", "AudioSource")["clip"], "sounds/music_puzzle.wav");
     EXPECT_EQ(state()["pato"], "Karachi");
     EXPECT_EQ(state()["Scene_name"], "Mumbai");
     EXPECT_TRUE(events("warning").empty()) << events("warning")[0].fields.dump();
@@ -194,6 +196,7 @@ TEST_F(Selection, TheBackKeyDropsTheMusicAndLoadsTheSceneBelow) {
   for (bool withMusic : {true, false}) {
     SCOPED_TRACE(withMusic ? "music carried in" : "started directly");
     openScreen(withMusic);
+    engine::Ref<engine::Object> carried = engine_->find("bg");
     std::size_t before = events("scene-request").size();
     run(0.2);
     key("down");
@@ -204,7 +207,9 @@ TEST_F(Selection, TheBackKeyDropsTheMusicAndLoadsTheSceneBelow) {
     EXPECT_EQ(requests.back().fields["index"], 1);
     step();
     EXPECT_EQ(engine_->sceneName(), "MainMenu");
-    EXPECT_EQ(engine_->find("bg"), nullptr);
+    // The carried music went; the menu starts its own.
+    EXPECT_FALSE(carried);
+    ASSERT_EQ(engine_->findAll("bg").size(), 1u);
     EXPECT_TRUE(events("warning").empty());
   }
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "navigation/game_manager1.h"
+#include "platform/core/trace_event.h"
 #include "platform/services/local_ads.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"

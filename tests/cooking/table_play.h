@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 #include "platform/driver/driver.h"
 
 namespace table_test {

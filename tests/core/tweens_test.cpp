@@ -435,3 +435,22 @@ TEST_F(Tweens, GroupTargetsAreFoundWhenTheGroupStarts) {
 }
 
 }  // namespace
+
+// Paused (a time scale of 0), game-time tweens and groups hold where they are
+// and go on when resumed; a real-time tween runs through the pause.
+TEST_F(Tweens, APauseHoldsGameTimeTweensButNotRealTimeOnes) {
+  tweens_->moveAxis(obj("A"), 0, 1, 1).ease(engine::Ease::Linear);
+  tweens_->moveAxis(obj("Kid"), 1, 3, 1).ease(engine::Ease::Linear).realTime();
+  steps(30);  // half of each
+  EXPECT_NEAR(obj("A").position().x, 0.5f, 1e-4f);
+  engine_->clock().setTimeScale(0);
+  steps(30);
+  EXPECT_NEAR(obj("A").position().x, 0.5f, 1e-4f) << "held while paused";
+  EXPECT_FLOAT_EQ(obj("Kid").position().y, 3) << "the real-time tween ended on time";
+  EXPECT_FALSE(tweens_->isTweening(obj("Kid")));
+  engine_->clock().setTimeScale(1);
+  steps(29);
+  EXPECT_LT(obj("A").position().x, 1);
+  steps(1);
+  EXPECT_FLOAT_EQ(obj("A").position().x, 1) << "resumed, it ends later by the pause";
+}

@@ -81,7 +81,7 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   // the first minute of the run, then at most one in any two minutes.
   std::vector<double> shownAt;
   for (const json& line : player.trace())
-    if (line["event"] == "ad" && line["kind"] == "interstitial" && line.value("shown", false))
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line.value("shown", true))
       shownAt.push_back(line["t"].get<double>());
   std::printf("%s: a dish of %.1f game seconds showed %zu interstitials\n", variant.c_str(),
               report.gameSeconds, shownAt.size());
@@ -121,6 +121,17 @@ TEST_P(CookingFlow, FromTheStartUpScreenToHomeByRealInput) {
   EXPECT_TRUE(report.juiceEmptied);
   EXPECT_FALSE(report.callOutShown) << "a first visit asks once and shows nothing";
 
+  // Felt in the hand: every cut, every finished pour, every bite.
+  for (const Visit& v : seen) {
+    int strokes = countIn(v, "log", "text", "in pan") + countIn(v, "log", "text", "in tomato");
+    EXPECT_EQ(countIn(v, "vibrate", "moment", "cut"), v.scene == "cutting_br" ? strokes : 0) << v.scene;
+    EXPECT_EQ(countIn(v, "vibrate", "moment", "pour"), countIn(v, "emitter", "object", "pik")) << v.scene;
+    EXPECT_EQ(countIn(v, "vibrate", "moment", "bite"), countIn(v, "log", "text", "eating ")) << v.scene;
+  }
+  int pours = 0;
+  for (const Visit& v : seen) pours += countIn(v, "vibrate", "moment", "pour");
+  EXPECT_GT(pours, 0);
+
   for (const json& line : player.trace()) EXPECT_NE(line["event"], "warning") << line.dump();
   EXPECT_TRUE(game.send({{"cmd", "quit"}}).value_or(gone).value("ok", false));
   EXPECT_EQ(game.wait(), 0);
@@ -150,7 +161,7 @@ TEST(CookingFlowPace, AFourMinuteDishShowsAtMostTwoInterstitials) {
   for (const json& line : player.trace())
     if (line["event"] == "ad" && line["kind"] == "interstitial") {
       ++asked;
-      shown += line.value("shown", false);
+      shown += line.value("shown", true);
     }
   std::printf("a dish of %.1f game seconds asked for %d interstitials and showed %d\n", report.gameSeconds,
               asked, shown);

@@ -162,3 +162,27 @@ TEST_F(EmitterTest, TheDriverReportsPlayingAndParticleCount) {
   EXPECT_EQ(c["particleCount"], 7);
   EXPECT_EQ(c["preset"], "burst");
 }
+
+TEST_F(EmitterTest, APausedGameHoldsItsEffectsButThoseOnRealTimeGoOn) {
+  auto e = open({emitter("oil_par", {{"count", 8}, {"lifetime", 1}, {"speed", 2}}),
+                 emitter("tap", {{"count", 8}, {"lifetime", 1}, {"speed", 2}, {"realTime", true}})});
+  e->step();
+  emitterOf(*e, "oil_par").play();
+  emitterOf(*e, "tap").play();
+  e->step();
+  e->clock().setTimeScale(0);
+  e->step();
+  auto held = emitterOf(*e, "oil_par").particles();
+  auto moving = emitterOf(*e, "tap").particles();
+  runFor(*e, 0.5);
+  ASSERT_EQ(emitterOf(*e, "oil_par").particles().size(), held.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    EXPECT_EQ(emitterOf(*e, "oil_par").particles()[i].position, held[i].position);
+    EXPECT_EQ(emitterOf(*e, "oil_par").particles()[i].age, held[i].age);
+  }
+  ASSERT_EQ(emitterOf(*e, "tap").particles().size(), moving.size());
+  EXPECT_NEAR(emitterOf(*e, "tap").particles()[0].age - moving[0].age, 0.5, 1e-4);
+  runFor(*e, 0.6);
+  EXPECT_TRUE(emitterOf(*e, "tap").particles().empty()) << "its second of life passed in real time";
+  EXPECT_EQ(emitterOf(*e, "oil_par").particles().size(), held.size());
+}

@@ -3,6 +3,8 @@
 // missing one is caught before anyone plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "cooking/cutting_br.h"
@@ -15,6 +17,7 @@
 #include "navigation/main_menu.h"
 #include "navigation/paused_menu.h"
 #include "navigation/rate_us_dailouge.h"
+#include "navigation/settings_panel.h"
 #include "navigation/sprite_button.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
@@ -36,7 +39,7 @@ namespace {
 const std::vector<std::string> kBuildOrder = [] {
   std::vector<std::string> order = {"Startup", "MainMenu",  "Selection_br", "cutting_br", "Mixing",
                                     "Boiling", "Toping_br", "Eating",       "Loading_br", "LevelMenu"};
-  for (int level = 1; level <= 20; ++level) order.push_back(std::to_string(level));
+  for (int level = 1; level <= 40; ++level) order.push_back(std::to_string(level));
   return order;
 }();
 // The cooking scenes carry the pause panel from its template.
@@ -123,7 +126,19 @@ TEST(SceneContract, EverySceneHoldsWhatItsBehavioursLookUp) {
     });
     if (sceneHas<game::Paused_Menu>(*e)) {
       EXPECT_NE(e->find("P_Bg"), nullptr) << scene;
-      for (const char* b : {"Paused_Menu", "P_Resume_X"}) expectButton(*e, scene, b);
+      EXPECT_NE(e->find("P_Shade"), nullptr) << scene;
+      expectButton(*e, scene, "P_Resume_X");
+      // A level's pause button is a UI button of its HUD row, like its neighbours.
+      if (engine::Object* pause = e->find("Paused_Menu"); pause && pause->get<engine::Button>())
+        EXPECT_EQ(pause->get<engine::Button>()->operation, "Paused_Fun") << scene;
+      else
+        expectButton(*e, scene, "Paused_Menu");
+      EXPECT_TRUE(sceneHas<game::SettingsPanel>(*e)) << scene << ": the pause panel opens no settings";
+    }
+    if (sceneHas<game::SettingsPanel>(*e)) {
+      for (const char* name : {"S_Window", "S_Sound", "S_SoundState", "S_Music", "S_MusicState",
+                               "S_Vibration", "S_VibrationState", "S_Close"})
+        EXPECT_NE(e->find(name), nullptr) << scene << ": no \"" << name << "\"";
     }
     expectButtonsWork(*e, scene);
     EXPECT_TRUE(eventsOf(*e, "warning").empty()) << scene << ": " << eventsOf(*e, "warning")[0].fields.dump();
@@ -148,6 +163,8 @@ TEST(SceneContract, ThePausePanelStartsClosedWithItsButtons) {
     EXPECT_EQ(actions["Back_Fun"], std::vector<int>{0}) << scene;
     EXPECT_EQ(actions["Restart_Fun"], std::vector<int>{0}) << scene;
     EXPECT_EQ(actions["Social_Buttons"], (std::vector<int>{1, 2, 3})) << scene;
+    EXPECT_EQ(actions["Settings_Fun"], std::vector<int>{0}) << scene;
+    EXPECT_FALSE(e->find("P_Shade")->activeSelf()) << scene << ": the shade starts hidden";
   }
 }
 
@@ -315,4 +332,28 @@ TEST(SceneContract, TheCuttingBoardHoldsEverythingItsStrokesUse) {
   e->system<engine::Tweens>()->startGroup("30");
   testing_support::runFor(*e, 1.5);
   expectReachable(*e, "cutting_br", "next");
+}
+
+// The levels carry the pause panel written out from its template (the pause
+// button moved into their HUD): it must not drift from the template.
+TEST(SceneContract, TheLevelsPausePanelIsTheTemplatesWithoutItsButton) {
+  const std::string scenes = BIRYANI_SOURCE_DIR "/scenes/";
+  nlohmann::json templates =
+      nlohmann::json::parse(testing_support::slurp(scenes + "resources.json"))["templates"];
+  nlohmann::json expected;
+  for (const auto& t : templates)
+    if (t["name"] == "PauseMenu") expected = t;
+  ASSERT_TRUE(expected.is_object());
+  auto& children = expected["children"];
+  children.erase(std::remove_if(children.begin(), children.end(),
+                                [](const nlohmann::json& c) { return c.value("name", "") == "Paused_Menu"; }),
+                 children.end());
+  for (const std::string& level : kBuildOrder) {
+    if (!std::isdigit(static_cast<unsigned char>(level[0]))) continue;
+    nlohmann::json scene = nlohmann::json::parse(testing_support::slurp(scenes + level + ".json"));
+    nlohmann::json found;
+    for (const auto& o : scene["objects"])
+      if (o.value("name", "") == "PauseMenu") found = o;
+    EXPECT_EQ(found, expected) << level << ": run scripts/make_levels.py again";
+  }
 }

@@ -122,3 +122,30 @@ TEST(GameDriver, StateCommandsSetAndUnsetTheSharedState) {
   EXPECT_EQ(r[17]["check"], true);
   EXPECT_EQ(r[17]["Scene_name"], "");
 }
+
+// The privacy notice across runs of the game on one preference file: it asks
+// on the first start only, once accepted.
+TEST(GameRestart, TheNoticeAsksUntilAcceptedAndNotAgainAfterARestart) {
+  std::string prefs = ::testing::TempDir() + "/nav-notice-prefs.json";
+  std::remove(prefs.c_str());
+  auto run = [&](bool accept) {
+    std::string input = json{{"cmd", "until"}, {"scene", "MainMenu"}}.dump() + "\n" +
+                        json{{"cmd", "step"}, {"frames", 2}}.dump() + "\n" +
+                        json{{"cmd", "object"}, {"name", "PrivacyPanel"}}.dump() + "\n";
+    if (accept)
+      input += json{{"cmd", "click"}, {"name", "accept"}}.dump() + "\n" +
+               json{{"cmd", "run"}, {"seconds", 0.5}}.dump() + "\n";
+    input += json{{"cmd", "quit"}}.dump() + "\n";
+    std::string out;
+    EXPECT_EQ(testing_support::runBiryani("--headless --driver --prefs " + prefs, input, out), 0);
+    std::istringstream lines(out);
+    std::vector<json> replies;
+    for (std::string line; std::getline(lines, line);) replies.push_back(json::parse(line, nullptr, false));
+    return replies.size() > 2 ? replies[2].value("activeInHierarchy", false) : false;
+  };
+  EXPECT_TRUE(run(false));  // a first start asks
+  EXPECT_TRUE(run(true));   // not answered: it asks again, and now it is accepted
+  EXPECT_FALSE(run(false));
+  EXPECT_FALSE(run(false));
+  std::remove(prefs.c_str());
+}

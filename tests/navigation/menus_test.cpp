@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
@@ -47,6 +49,14 @@ class Played : public ::testing::Test {
   }
   bool buttonOn(const std::string& name) { return object(name).get<SpriteButton>()->enabled(); }
   double logTime(const std::string& text) { return nav_test::timeOf(*engine_, "log", "text", text); }
+  // While the game is paused its trace times stand still: the frame tells the real time.
+  std::int64_t logFrame(const std::string& text) {
+    auto found = eventsWith(*engine_, "log", "text", text);
+    return found.empty() ? -1 : found.front().frame;
+  }
+  void stepTo(std::int64_t frame) {
+    send({{"cmd", "step"}, {"frames", std::max<std::int64_t>(0, frame - engine_->clock().frame())}});
+  }
   std::vector<std::string> urls() {
     std::vector<std::string> out;
     for (auto& e : eventsOf(*engine_, "url")) out.push_back(e.fields["address"]);
@@ -272,13 +282,14 @@ TEST_F(Played, PauseSwitchesTheButtonsAtOnceAndGrowsThePanelAfterHalfASecond) {
   EXPECT_FALSE(buttonOn("P_Resume_X"));
   click("Paused_Menu");
   run(0.1);
-  double pressed = logTime("Paused Fun Activate");
+  std::int64_t pressed = logFrame("Paused Fun Activate");
   ASSERT_GT(pressed, 0);
   EXPECT_FALSE(buttonOn("Paused_Menu"));
   EXPECT_TRUE(buttonOn("P_Resume_X"));
 
+  // The panel moves in real seconds while the game stands still.
   auto panelAt = [&](double since) {
-    run(pressed + since - engine_->clock().time());
+    stepTo(pressed + std::lround(since / kDt));
     return object("P_Bg").localScale();
   };
   EXPECT_FLOAT_EQ(panelAt(0.5 - kDt).x, 0);
@@ -288,12 +299,12 @@ TEST_F(Played, PauseSwitchesTheButtonsAtOnceAndGrowsThePanelAfterHalfASecond) {
   EXPECT_GT(panelAt(0.85).x, 1.05f);  // ease-out-back overshoots, then settles
   engine::Vec3 shown = panelAt(1.0);
   EXPECT_EQ(shown, (engine::Vec3{1, 1, 1}));
-  EXPECT_EQ(engine_->sceneName(), "Mixing");  // pausing only shows the panel
+  EXPECT_EQ(engine_->sceneName(), "Mixing");
 
   // Resume: the mirror image.
   click("P_Resume_X");
   run(0.1);
-  pressed = logTime("Resume Fun Activate");
+  pressed = logFrame("Resume Fun Activate");
   ASSERT_GT(pressed, 0);
   EXPECT_TRUE(buttonOn("Paused_Menu"));
   EXPECT_FALSE(buttonOn("P_Resume_X"));
@@ -331,14 +342,15 @@ TEST_F(Played, HomeBackAndRestartLogAndLoadOneSecondLater) {
     run(1.1);
     click(c.button);
     run(0.1);
-    double pressed = logTime(c.line);
+    std::int64_t pressed = logFrame(c.line);
     ASSERT_GT(pressed, 0) << c.button;
     ASSERT_TRUE(eventsOf(*engine_, "scene-request").empty()) << c.button;
     run(1.0);
     auto requests = eventsOf(*engine_, "scene-request");
     ASSERT_EQ(requests.size(), 1u) << c.button;
     EXPECT_EQ(requests[0].fields, c.request) << c.button;
-    EXPECT_NEAR(requests[0].time - pressed, 1.0, kDt / 2) << c.button;
+    // One real second: the game is paused meanwhile.
+    EXPECT_EQ(requests[0].frame - pressed, 60) << c.button;
     EXPECT_EQ(engine_->sceneName(), c.lands) << c.button;
     EXPECT_EQ(GameManager1::Instance().Scene_name, "Mixing") << c.button;
     EXPECT_EQ(GameManager1::Instance().pato, "Aloo") << c.button;

@@ -20,8 +20,8 @@ double timeOf(const engine::Engine& e, const std::string& kind, const std::strin
 }
 
 bool runUntilScene(engine::Engine& e, const std::string& scene, double timeout) {
-  double end = e.clock().time() + timeout;
-  while (e.sceneName() != scene && e.clock().time() < end) e.step();
+  double end = e.clock().realTime() + timeout;
+  while (e.sceneName() != scene && e.clock().realTime() < end) e.step();
   return e.sceneName() == scene;
 }
 

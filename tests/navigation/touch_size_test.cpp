@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ std::vector<engine::Object*> everyControl(engine::Engine& e) {
 }
 
 struct SceneControls {
+  std::unique_ptr<engine::Engine> engine;  // kept: the controls point at its objects
   std::vector<std::vector<Control>> layers;
   std::vector<std::string> unmeasured;  // controls that no layer showed
 };
@@ -115,7 +117,8 @@ struct SceneControls {
 // What a player can press in the scene: as it opens, then in each panel it can open.
 SceneControls controlsOf(const std::string& scene) {
   SceneControls out;
-  auto e = testing_support::openGame(scene);
+  out.engine = testing_support::openGame(scene);
+  engine::Engine* e = out.engine.get();
   runFor(*e, 1);
   out.layers.push_back(controlsNow(*e, nullptr));
   if (engine::Object* notice = e->find("PrivacyPanel")) {
@@ -190,7 +193,10 @@ TEST(TouchSize, EveryControlOfEverySceneTakesPressesOverAFingertipClearOfTheBann
     SCOPED_TRACE(scene);
     SceneControls found = controlsOf(scene);
     EXPECT_TRUE(found.unmeasured.empty()) << "not measured: " << testing::PrintToString(found.unmeasured);
-    for (const std::vector<Control>& controls : found.layers) {
+    for (std::vector<Control>& controls : found.layers) {
+      // A shade over the whole screen (the house video's) takes every press
+      // while it shows: not a control, and no neighbour of any.
+      std::erase_if(controls, [](const Control& c) { return c.touch.w >= 1920 && c.touch.h >= 1080; });
       for (const Control& c : controls) {
         std::printf("%-14s %-18s %-12s %-12s %8.1f %8.1f %8.1f %8.1f\n", scene.c_str(), c.name.c_str(),
                     c.kind.c_str(), c.panel.empty() ? "-" : c.panel.c_str(), c.touch.x, c.touch.y, c.touch.w,

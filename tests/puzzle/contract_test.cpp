@@ -18,6 +18,7 @@
 #include "puzzle/glass.h"
 #include "puzzle/hint.h"
 #include "puzzle/level_menu.h"
+#include "puzzle/level_rules.h"
 #include "puzzle/particle_generator.h"
 #include "tests/puzzle/puzzle_support.h"
 #include "tests/support/scene_folder.h"
@@ -107,9 +108,12 @@ TEST(PuzzleContract, EveryLevelHoldsWhatItsBehavioursLookUp) {
       ASSERT_TRUE(h->line) << level;
       EXPECT_TRUE(h->line->useWorldSpace) << level;
     }
+    // Moving parts are kinematic; only a swaying glass keeps its own body, which the level makes dynamic.
     for (game::TrignometricMovement* m : all<game::TrignometricMovement>(e)) {
       ASSERT_NE(m->object().get<engine::RigidBody2D>(), nullptr) << level;
-      EXPECT_EQ(m->object().get<engine::RigidBody2D>()->bodyType(), engine::BodyType::Kinematic) << level;
+      if (m->object().tag() != "GlassParent") {
+        EXPECT_EQ(m->object().get<engine::RigidBody2D>()->bodyType(), engine::BodyType::Kinematic) << level;
+      }
     }
 
     auto managers = all<game::GameManager>(e);
@@ -145,11 +149,23 @@ TEST(PuzzleContract, EveryLevelHoldsWhatItsBehavioursLookUp) {
     int effects = 0;
     for (auto& c : camera->object().children()) effects += c->get<engine::ParticleEmitter>() != nullptr;
     EXPECT_GE(effects, 1) << level;
-    for (const char* b : {"ReloadButton", "HomeButton", "MenuButton", "HintButton"}) {
+    for (const char* b : {"ReloadButton", "HomeButton", "MenuButton"}) {
       ASSERT_NE(e.find(b), nullptr) << level << " " << b;
       EXPECT_NE(e.find(b)->get<engine::Button>(), nullptr) << level << " " << b;
     }
-    EXPECT_NE(e.find("HintButton")->get<game::HintButton>(), nullptr);
+    // The hint button is there exactly when the level has hints to show.
+    bool hints = !e.findAll("Hint1").empty();  // hidden from the first frame, so not by tag
+    engine::Object* hintButton = e.find("HintButton");
+    EXPECT_EQ(hintButton != nullptr && hintButton->activeInHierarchy(), hints) << level;
+    if (hintButton) {
+      EXPECT_NE(hintButton->get<game::HintButton>(), nullptr) << level;
+    }
+    auto ideas = all<game::LevelIdea>(e);
+    ASSERT_EQ(ideas.size(), 1u) << level;
+    EXPECT_FALSE(ideas[0]->idea.empty()) << level;
+    EXPECT_EQ(all<game::LevelBounds>(e).size(), 1u) << level;
+    ASSERT_NE(e.find("OutOfWater"), nullptr) << level;
+    EXPECT_FALSE(e.find("OutOfWater")->activeSelf()) << level;
     EXPECT_TRUE(eventsOf(e, "warning").empty()) << level << ": " << eventsOf(e, "warning")[0].fields.dump();
   }
 }
@@ -192,7 +208,8 @@ TEST(PuzzleContract, ControlsAndTitlesSitBelowTheBannerStrip) {
       ++buttons;
     }
     if (engine::Object* view = e.find("LevelScroll")) expectReachable(*view, scene);
-    EXPECT_GE(buttons, scene == "LevelMenu" ? 1 : 9) << scene;
+    bool hints = !e.findAll("Hint1").empty();  // a level without hints has no hint button
+    EXPECT_GE(buttons, scene == "LevelMenu" ? 1 : hints ? 9 : 8) << scene;
     if (engine::Object* title = e.find("Title")) expectReachable(*title, scene);
   }
 }

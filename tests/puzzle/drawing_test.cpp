@@ -35,7 +35,7 @@ engine::BodyType glassBody(const engine::Engine& e) {
 }  // namespace
 
 TEST(Drawing, TheFirstLineOpensEveryTapOnceForTwoSecondsALaterLineNothing) {
-  auto g = puzzle_test::openLevel("6");
+  auto g = puzzle_test::openLevel("4");
   g.step(2);
   EXPECT_EQ(glassBody(*g.engine), engine::BodyType::Static);
   g.stroke({{-4.4f, 0.5f}, {-3.0f, 0.1f}, {-1.0f, -0.5f}});
@@ -85,7 +85,7 @@ TEST(Drawing, AFingerHeldWhileTheLevelRestartsStartsNothingWhenLifted) {
   g.send({{"cmd", "pointer"}, {"action", "down"}, {"x", 3.0}, {"y", 2.0}});
   g.step(2);
   // The glass restarts the level while the finger is still down.
-  g.send({{"cmd", "call"}, {"name", "GlassTrigger"}, {"op", "Check"}});
+  g.send({{"cmd", "call"}, {"name", "GlassTrigger"}, {"op", "Restart"}});
   g.step(2);
   ASSERT_EQ(eventsOf(*g.engine, "scene-start").size(), 2u);
   g.send({{"cmd", "pointer"}, {"action", "move"}, {"x", 5.0}, {"y", 2.0}});

@@ -38,7 +38,7 @@ TEST(PuzzleDriver, SliderSetsTheValueClampedAndRefusesWhatItCannotDo) {
 }
 
 TEST(PuzzleDriver, TheObjectReplyListsThePuzzleFieldsByName) {
-  auto g = puzzle_test::openLevel("9");  // a water tap and a lava tap
+  auto g = puzzle_test::openLevel("23");  // a water tap and a lava tap
   g.step();
   json tap = g.component("Tap2", "ParticleGenerator");
   EXPECT_EQ(tap["enabled"], false);

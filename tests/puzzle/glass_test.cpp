@@ -5,6 +5,7 @@
 
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/graphics.h"
 #include "puzzle/glass.h"
 #include "tests/puzzle/puzzle_support.h"
 #include "tests/support/scene_folder.h"
@@ -68,7 +69,7 @@ TEST(Glass, CountedDropsAreRetaggedSlowedAndChangeTheFaceOnce) {
   EXPECT_EQ(counted(g), 6);
 }
 
-TEST(Glass, TheLevelRestartsFiveSecondsAfterTheLastCountedDrop) {
+TEST(Glass, FiveSecondsAfterTheLastCountedDropItSaysOutOfWaterThenRestarts) {
   auto g = puzzle_test::openLevel("1");
   g.step();
   pour(g, 70);
@@ -76,13 +77,23 @@ TEST(Glass, TheLevelRestartsFiveSecondsAfterTheLastCountedDrop) {
   double last = -1;
   for (auto& e : eventsOf(*g.engine, "log"))
     if (e.fields["text"] == "InGlassWater") last = e.time;
+  engine::Object* notice = g.engine->find("OutOfWater");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->activeInHierarchy());
   g.run(4.9);
-  EXPECT_EQ(eventsOf(*g.engine, "scene-start").size(), 1u);
+  EXPECT_EQ(g.logCount("Out of water!"), 0);
   g.run(0.2);
+  EXPECT_EQ(g.logCount("Out of water!"), 1);
+  EXPECT_TRUE(notice->activeInHierarchy());
+  EXPECT_EQ(g.engine->find("OutOfWaterText")->get<engine::Text>()->text, "Out of water!");
+  g.run(1.3);
+  EXPECT_EQ(eventsOf(*g.engine, "scene-start").size(), 1u) << "the notice shows before the restart";
+  g.run(0.3);
   auto starts = eventsOf(*g.engine, "scene-start");
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[1].fields["scene"], "1");
-  EXPECT_NEAR(starts[1].time - last, 5.0, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(starts[1].time - last, 5.0 + game::GlassFill::kNoticeSeconds, 2.0 / 60 + 1e-6);
+  EXPECT_FALSE(g.engine->find("OutOfWater")->activeSelf()) << "the restarted level starts without the notice";
   // Nothing is stored but that level 1's first-time hand has been seen through.
   auto stored = g.engine->prefs().values();
   stored.erase("Tutorial_Line");

@@ -96,7 +96,7 @@ TEST(LevelButtons, EachOperationLoadsDirectlyOrActsOnThePanel) {
     bool interstitial;
   } cases[] = {{"4", "ReloadButton", "4", false},       {"4", "HomeButton", "MainMenu", false},
                {"4", "MenuButton", "LevelMenu", false}, {"4", "PanelNext", "5", true},
-               {"20", "PanelNext", "LevelMenu", true},  {"4", "PanelReload", "4", false},
+               {"40", "PanelNext", "LevelMenu", true},  {"4", "PanelReload", "4", false},
                {"4", "PanelMenu", "LevelMenu", false}};
   for (const Case& c : cases) {
     auto g = puzzle_test::openLevel(c.level);

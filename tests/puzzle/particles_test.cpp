@@ -80,7 +80,7 @@ TEST(Particles, VapourIsPushedUpOnlyWhileSlowerThanFifty) {
 }
 
 TEST(Particles, ADropOnAHotPlateEvaporatesAndShrinksAwayOverItsLifetime) {
-  auto g = puzzle_test::openLevel("5");  // Hot1 lies on the ground below the tap
+  auto g = puzzle_test::openLevel("3");  // Hot1 lies on the ground below the tap
   g.step();
   engine::Vec3 plate = g.engine->find("Hot1")->position();
   DynamicParticle& p = drop(*g.engine, {plate.x, plate.y + 0.25f, 0});

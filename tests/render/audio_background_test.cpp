@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 #include "platform/media/audio_source.h"
 #include "platform/render/mixer_audio.h"
 

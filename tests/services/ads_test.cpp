@@ -113,7 +113,7 @@ TEST_F(AdsTest, BannerAndInterstitialRequestsAreTracedWithKindAndPlacement) {
   auto requests = eventsOf(*e, "ad");
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].fields, json({{"kind", "banner"}, {"placement", "top"}}));
-  EXPECT_EQ(requests[1].fields, json({{"kind", "interstitial"}, {"placement", "default"}, {"shown", true}}));
+  EXPECT_EQ(requests[1].fields, json({{"kind", "interstitial"}, {"placement", "default"}}));
 
   // The interstitial closes by itself; the banner stays until hidden.
   runFor(*e, engine::LocalAds::kInterstitialSeconds - 1.0 / 60);
@@ -147,9 +147,9 @@ TEST_F(AdsTest, InterstitialsArePacedOnRealTimeAndACappedOneDoesNotShow) {
     ads.showInterstitial("default");
     auto requests = eventsOf(*e, "ad");
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().fields,
-              json({{"kind", "interstitial"}, {"placement", "default"}, {"shown", c.shown}}))
-        << c.at;
+    json traced = {{"kind", "interstitial"}, {"placement", "default"}};
+    if (!c.shown) traced["shown"] = false;
+    EXPECT_EQ(requests.back().fields, traced) << c.at;
     json reply = driver.handle(R"({"cmd":"ads"})");
     EXPECT_EQ(reply["interstitial"]["showing"], c.shown) << c.at;
     if (c.shown) {
@@ -179,7 +179,7 @@ TEST_F(AdsTest, BadAdvertSettingsWarnAndLeaveThatCapOff) {
   ads.showInterstitial("default");  // but the kept one
   auto requests = eventsOf(*e, "ad");
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].fields["shown"], true);
+  EXPECT_FALSE(requests[0].fields.contains("shown"));
   EXPECT_EQ(requests[1].fields["shown"], false);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 
 namespace testing_support {
 

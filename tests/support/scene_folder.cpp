@@ -83,8 +83,9 @@ std::unique_ptr<engine::Engine> openObjects(SceneFolder& folder, const std::stri
 }
 
 void runFor(engine::Engine& engine, double seconds) {
-  double end = engine.clock().time() + seconds;
-  while (engine.clock().time() < end - engine::kTimeEpsilon) engine.step();
+  // Real seconds: a paused game still runs its frames.
+  double end = engine.clock().realTime() + seconds;
+  while (engine.clock().realTime() < end - engine::kTimeEpsilon) engine.step();
 }
 
 std::vector<engine::TraceEvent> eventsOf(const engine::Engine& engine, const std::string& kind) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 
 namespace testing_support {
 
@@ -52,7 +53,8 @@ std::unique_ptr<engine::Engine> openObjects(SceneFolder& folder, const std::stri
                                             const std::vector<nlohmann::json>& objects,
                                             EngineOptions options = {});
 
-// Steps whole frames until the game time has advanced by the given seconds.
+// Steps whole frames until the given real seconds have passed (game seconds
+// too, unless the game is paused meanwhile).
 void runFor(engine::Engine& engine, double seconds);
 
 // Trace events of a kind, in order.
