@@ -2,6 +2,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr std::size_t kReserveAt = 64 * 1024;
+
+}  // namespace
+
 LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
   line.clear();
   bool any = false;
@@ -15,6 +21,9 @@ LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t maxByt
     }
     any = true;
     if (c == '\n') return LineRead::Line;
+    // A long line gets room for the whole cap at once, so that growing it
+    // leaves no trail of copies behind.
+    if (line.size() == kReserveAt && maxBytes > kReserveAt) line.reserve(maxBytes + 1);
     line.push_back(static_cast<char>(c));
     if (line.size() > maxBytes) break;
   }
