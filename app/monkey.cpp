@@ -72,7 +72,7 @@ std::string MonkeyResult::summary(const MonkeySettings& s) const {
     return "monkey: invariant broken at frame " + std::to_string(brokenFrame) + " with seed " +
            std::to_string(s.seed) + ": " + broken + " (replay: --headless --monkey " + fixed(s.seconds, 1) +
            " --seed " + std::to_string(s.seed) + "); " + facts;
-  return "monkey: seed " + std::to_string(s.seed) + ", " + fixed(s.seconds, 1) + " game seconds, " + facts +
+  return "monkey: seed " + std::to_string(s.seed) + ", " + fixed(s.seconds, 1) + " seconds, " + facts +
          (gameQuit ? "; the game quit by itself" : "") + "; every invariant held";
 }
 
@@ -103,12 +103,15 @@ MonkeyResult Monkey::run() {
 
   result_.scenes.insert(engine_.sceneName());
   visits_[engine_.sceneName()] = 1;
-  sceneSince_ = engine_.clock().time();
+  sceneSince_ = engine_.clock().realTime();
   std::size_t count = 0;
   engine_.forEachObject([&](Object&) { ++count; });
   firstCount_[engine_.sceneName()] = count;
 
-  while (!stopping_ && !engine_.quitRequested() && engine_.clock().time() < settings_.seconds - kTimeEpsilon)
+  // Played seconds count on the real clock: a pause the monkey opens and
+  // does not close stands game time still, and the run must still end.
+  while (!stopping_ && !engine_.quitRequested() &&
+         engine_.clock().realTime() < settings_.seconds - kTimeEpsilon)
     act();
   result_.gameQuit = engine_.quitRequested();
   checkStore();
@@ -175,7 +178,7 @@ std::string Monkey::point(Vec2 p) const {
 
 void Monkey::act() {
   ++result_.actions;
-  double now = engine_.clock().time();
+  double now = engine_.clock().realTime();
   double inScene = now - sceneSince_;
   if ((inScene > settings_.sceneLeave || now - lastJump_ > 2 * settings_.sceneLeave) &&
       !engine_.buildOrder().empty()) {
@@ -187,7 +190,7 @@ void Monkey::act() {
       if (order[i] != engine_.sceneName() && (best < 0 || visits_[order[i]] < visits_[order[best]])) best = i;
     if (best >= 0) {
       engine_.loadScene(best);
-      sceneSince_ = engine_.clock().time();  // a scene that fails to load is not retried at once
+      sceneSince_ = engine_.clock().realTime();  // a scene that fails to load is not retried at once
     }
     send(R"({"cmd":"step"})");
     return;

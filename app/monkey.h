@@ -27,7 +27,7 @@ struct MonkeySettings {
   double seconds = 120;   // game time to play
   unsigned seed = 0;      // the same seed plays the same input
   std::string prefsPath;  // the store file to check stays loadable; empty: none
-  double sceneStay = 40;  // game seconds in one scene before it presses back
+  double sceneStay = 40;  // seconds in one scene before it presses back
   // Missing-object warnings already known and reported (texts they contain):
   // counted and listed, but they break no invariant, so that a new one does.
   std::vector<std::string> knownWarnings;

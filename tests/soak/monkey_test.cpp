@@ -42,7 +42,7 @@ TEST(Monkey, PlaysTheRealScenesWithEveryInvariantHeldAndRepeatsBySeed) {
   const std::string known = " --monkey-known " BIRYANI_SOURCE_DIR "/scripts/soak_known_warnings.txt";
   Played first = monkey("--monkey 120 --seed 11" + known);
   EXPECT_EQ(first.code, 0) << first.out;
-  EXPECT_NE(first.out.find("monkey: seed 11, 120.0 game seconds"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("monkey: seed 11, 120.0 seconds"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("every invariant held"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("scenes visited ("), std::string::npos) << first.out;
   // It got past the first scene, following the game's own routes or its own.
