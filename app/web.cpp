@@ -28,7 +28,7 @@ struct Page {
 Page* thePage = nullptr;
 
 // The driver commands a page may ask between frames: they only look.
-constexpr const char* kLookingCommands[] = {"object", "objects", "prefs", "sounds", "state"};
+constexpr const char* kLookingCommands[] = {"object", "objects", "prefs", "state"};
 
 void endPage(Page& page) {
   page.engine->quit();  // application-quit calls and the last save
@@ -114,8 +114,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* biryani_ask(const char* line) {
   bool looks = false;
   for (const char* name : app::kLookingCommands) looks = looks || command == name;
   if (!app::thePage || !looks) {
-    reply = nlohmann::json{{"ok", false},
-                           {"error", "the page answers only object, objects, prefs, sounds and state"}}
+    reply = nlohmann::json{{"ok", false}, {"error", "the page answers only object, objects, prefs and state"}}
                 .dump();
     return reply.c_str();
   }
