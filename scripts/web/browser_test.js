@@ -138,6 +138,13 @@ async function tap(session, name) {
   await session.page.touchscreen.tap(at.x, at.y);
 }
 
+// The privacy notice shows until it is accepted: on a profile that has
+// accepted it, there is nothing to tap (and its spot is another button's).
+async function acceptNotice(session) {
+  const notice = await ask(session.page, { cmd: 'object', name: 'PrivacyPanel' });
+  if (notice.activeInHierarchy) await tap(session, 'accept');
+}
+
 async function menuReady(session) {
   const ok = await traced(session.page, "e.event == 'scene-start' && e.scene == 'MainMenu'");
   await session.page.waitForFunction(() => window.biryani.biryaniAsk({ cmd: 'state' }).time > 4.5,
@@ -420,7 +427,7 @@ async function offline(browser) {
   // This browser refuses to keep the storage: the game goes on all the same.
   const s = await open(browser, phoneLandscape, { refuseStorage: true, query: '?debug' });
   check(await menuReady(s), 'offline: the page starts and the main menu appears');
-  await tap(s, 'accept');
+  await acceptNotice(s);
   await settle(700);
   check(await toLevelOne(s), 'offline: level 1 opens by touch');
   await drawSolution(s);
@@ -441,7 +448,7 @@ async function offline(browser) {
 
   const again = await open(browser, phoneLandscape);
   await menuReady(again);
-  await tap(again, 'accept');
+  await acceptNotice(again);
   await settle(700);
   await tap(again, 'play');
   check(await traced(again.page, "e.event == 'scene-start' && e.scene == 'Selection_br'", 40000),
@@ -484,7 +491,8 @@ async function restartAndQuit(browser) {
   const s = await open(browser, phoneLandscape);
   await menuReady(s);
   check((await ask(s.page, { cmd: 'prefs' })).values.accept === 1, 'after a restart "accept" is still 1');
-  await tap(s, 'accept');
+  check((await ask(s.page, { cmd: 'object', name: 'PrivacyPanel' })).activeInHierarchy === false,
+    'and the notice stays away');
   await settle(700);
   await s.page.evaluate(() => history.back());
   await settle(1500);
