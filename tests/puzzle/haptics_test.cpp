@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/core/trace_event.h"
 #include "tests/puzzle/puzzle_support.h"
 
 using nlohmann::json;
