@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "platform/core/trace_event.h"
 #include "tests/puzzle/puzzle_support.h"
 #include "tests/support/still_scene.h"
 

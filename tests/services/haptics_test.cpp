@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/trace_event.h"
 #include "platform/haptics/haptics.h"
 #include "tests/support/scene_folder.h"
 
