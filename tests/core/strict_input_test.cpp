@@ -13,6 +13,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::SceneFolder;
@@ -106,9 +118,13 @@ TEST(StrictInput, ALineOverOneMegabyteIsRefusedInBoundedMemory) {
   EXPECT_EQ(r[7]["frame"], 3);
   // A 1 MB line fits once in memory (with its copy while it grows); the
   // lines themselves are 2 and 32 times that.
+  // Under AddressSanitizer each block carries red zones and freed ones wait
+  // in quarantine, so the same reading holds about three times the bytes:
+  // still far below the 32 MB line.
+  constexpr std::int64_t kAllowed = kSanitized ? 10 << 20 : 3 << 20;
   std::int64_t start = peak(r[0]);
-  EXPECT_LT(peak(r[3]) - start, 3 << 20) << "after 2 MB: " << r[3];
-  EXPECT_LT(peak(r[6]) - start, 3 << 20) << "after 32 MB: " << r[6];
+  EXPECT_LT(peak(r[3]) - start, kAllowed) << "after 2 MB: " << r[3];
+  EXPECT_LT(peak(r[6]) - start, kAllowed) << "after 32 MB: " << r[6];
 }
 
 TEST(StrictInput, AfterAFailedSavePrefsShowsTheDiskAndQuitExitsThree) {
