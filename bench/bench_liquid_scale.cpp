@@ -58,19 +58,8 @@ void BM_LiquidScale(benchmark::State& state) {
       bare->frame();
     }
 
-    Clock::duration inEngine{}, inBox2D{};
-    for (int f = 0; f < kTimedFrames; ++f) {
-      for (int turn = 0; turn < 2; ++turn) {
-        auto start = Clock::now();
-        if ((f + turn) % 2 == 0) {
-          e->step();
-          inEngine += Clock::now() - start;
-        } else {
-          bare->frame();
-          inBox2D += Clock::now() - start;
-        }
-      }
-    }
+    liquid::SideBySide spent = liquid::stepSideBySide(*e, *bare, kTimedFrames);
+    Clock::duration inEngine = spent.engine, inBox2D = spent.box2d;
     auto perFrame = [](Clock::duration d) { return std::chrono::duration<double>(d).count() / kTimedFrames; };
     state.SetIterationTime(perFrame(inEngine));
     state.counters["box2dMs"] = perFrame(inBox2D) * 1000;

@@ -116,19 +116,8 @@ void BM_LiquidLevel_Lockstep(benchmark::State& state) {
     bare->drawLine();
     state.ResumeTiming();
 
-    Clock::duration inEngine{}, inBox2D{};
-    for (int f = 0; f < kFrames; ++f) {
-      for (int turn = 0; turn < 2; ++turn) {
-        auto start = Clock::now();
-        if ((f + turn) % 2 == 0) {
-          e->step();
-          inEngine += Clock::now() - start;
-        } else {
-          bare->frame();
-          inBox2D += Clock::now() - start;
-        }
-      }
-    }
+    liquid::SideBySide spent = liquid::stepSideBySide(*e, *bare, kFrames);
+    Clock::duration inEngine = spent.engine, inBox2D = spent.box2d;
 
     state.PauseTiming();
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };

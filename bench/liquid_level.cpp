@@ -1,5 +1,7 @@
 #include "bench/liquid_level.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +32,7 @@ namespace {
 
 constexpr float kForceX = 40, kForceY = 0;
 constexpr float kTapY = 1.8f;
+constexpr float kGlassX = 2.0f, kGlassY = -3.025f;
 constexpr float kLineY = -2.0f, kLineStart = -8.0f, kSegment = 0.1f;
 constexpr int kSegments = 60;
 constexpr float kPi = 3.14159265358979f;
@@ -109,6 +112,10 @@ void writeLevelWith(const fs::path& dir, const TapPlaces& places) {
     std::string name = o.value("name", std::string());  // template places have no name
     if (name == "Tap1") tap = o;
     if (name.rfind("Tap", 0) == 0 || name.rfind("Wall", 0) == 0 || name.rfind("Hint", 0) == 0) continue;
+    // Level 1 lends its frame, not its puzzle: no first-time hand, edges or
+    // music, and the glass where this world was measured.
+    if (name == "TutorialHand" || name == "LevelRules" || name == "bg") continue;
+    if (name == "Glass") o["position"] = {kGlassX, kGlassY};
     objects.push_back(o);
   }
   for (const Side& side : kSides)
@@ -733,6 +740,24 @@ Drops BareLevel::drops() const {
   sortByPlace(d.positions);
   d.inGlass = w_->inGlass;
   return d;
+}
+
+SideBySide stepSideBySide(engine::Engine& e, BareLevel& bare, int frames) {
+  using Clock = std::chrono::steady_clock;
+  SideBySide spent;
+  for (int f = 0; f < frames; ++f) {
+    for (int turn = 0; turn < 2; ++turn) {
+      auto start = Clock::now();
+      if ((f + turn) % 2 == 0) {
+        e.step();
+        spent.engine += Clock::now() - start;
+      } else {
+        bare.frame();
+        spent.box2d += Clock::now() - start;
+      }
+    }
+  }
+  return spent;
 }
 
 }  // namespace liquid

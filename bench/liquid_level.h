@@ -15,6 +15,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,5 +70,13 @@ class BareLevel {
   struct World;
   std::unique_ptr<World> w_;
 };
+
+// Steps the engine and the bare world the same number of frames, taking
+// turns in alternating order so neither always runs on a warm cache; the
+// time each spent.
+struct SideBySide {
+  std::chrono::steady_clock::duration engine{}, box2d{};
+};
+SideBySide stepSideBySide(engine::Engine& e, BareLevel& bare, int frames);
 
 }  // namespace liquid

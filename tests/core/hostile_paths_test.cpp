@@ -15,6 +15,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scene_folder.h"
 
 namespace {
@@ -29,31 +30,10 @@ const std::string kFixtures = BIRYANI_SOURCE_DIR "/tests/fixtures/engine";
 
 // biryani with its standard error kept; the exit code.
 int run(const std::string& flags, const std::string& input, std::string& out, std::string& err) {
-  SceneFolder tmp;
-  fs::path in = fs::path(tmp.path()) / "in.txt", o = fs::path(tmp.path()) / "out.txt",
-           e = fs::path(tmp.path()) / "err.txt";
-  std::ofstream(in) << input;
-  std::string command = "timeout 60 " + std::string(BIRYANI_BINARY) + " " + flags + " < " + in.string() +
-                        " > " + o.string() + " 2> " + e.string();
-  int status = std::system(command.c_str());
-  out = slurp(o);
-  err = slurp(e);
-  EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
-  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing_support::runGame(flags, input, out, err, 60);
 }
 
-std::vector<json> replies(const std::string& out) {
-  std::vector<json> r;
-  std::size_t at = 0;
-  while (at < out.size()) {
-    std::size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    if (end > at) r.push_back(json::parse(out.substr(at, end - at)));
-    at = end + 1;
-  }
-  return r;
-}
+std::vector<json> replies(const std::string& out) { return testing_support::replyLines(out); }
 
 std::string fixtureFlags(const std::string& prefs) {
   return "--headless --driver --scenes " + kFixtures + " --scene Probe --prefs " + prefs;

@@ -7,7 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scene_folder.h"
 
 namespace testing_support {
 
@@ -115,6 +122,35 @@ int Child::wait(int timeoutMs) {
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
   return -1;
+}
+
+int runGame(const std::string& flags, const std::string& input, std::string& out, std::string& err,
+            int timeoutSeconds) {
+  namespace fs = std::filesystem;
+  SceneFolder tmp;
+  fs::path in = fs::path(tmp.path()) / "in.txt", o = fs::path(tmp.path()) / "out.txt",
+           e = fs::path(tmp.path()) / "err.txt";
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + std::string(BIRYANI_BINARY) +
+                        " " + flags + " < " + in.string() + " > " + o.string() + " 2> " + e.string();
+  int status = std::system(command.c_str());
+  out = slurp(o);
+  err = slurp(e);
+  EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> replyLines(const std::string& out) {
+  std::vector<nlohmann::json> r;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    std::size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    if (end > at) r.push_back(nlohmann::json::parse(out.substr(at, end - at)));
+    at = end + 1;
+  }
+  return r;
 }
 
 }  // namespace testing_support

@@ -34,4 +34,12 @@ class Child {
   std::string buffer_;
 };
 
+// Runs the game binary with the flags, the input on its standard input,
+// and its two outputs kept; the exit code (-1 when it did not exit). Fails
+// the test on a sanitizer report.
+int runGame(const std::string& flags, const std::string& input, std::string& out, std::string& err,
+            int timeoutSeconds = 120);
+// The replies of a driver run, one JSON object a line.
+std::vector<nlohmann::json> replyLines(const std::string& out);
+
 }  // namespace testing_support
