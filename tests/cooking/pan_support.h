@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/trace_event.h"
 #include "platform/driver/driver.h"
 #include "platform/sprites/sprite_base.h"
 
