@@ -3,6 +3,7 @@
 #include "cooking/pan_station.h"
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
+#include "navigation/scene_change.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -26,10 +27,9 @@ void boiling_br::next() { startSequence("next"); }
 
 engine::Sequence boiling_br::nextSequence() {
   co_await engine::wait(kHandOverWait);
-  loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Toping_br";
+  goViaLoading(engine(), "Toping_br");
 }
 
-void boiling_br::home() { leaveForHome(*this); }
+void boiling_br::home() { leaveForHome(engine()); }
 
 }  // namespace game

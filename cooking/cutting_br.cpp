@@ -4,6 +4,7 @@
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
+#include "navigation/scene_change.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
@@ -131,16 +132,11 @@ void Cutting_br::update() { applyBackKey(engine()); }
 
 void Cutting_br::knife() { beginStrokeStep(); }
 
-void Cutting_br::home() {
-  loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Home";
-  destroyNamed(engine(), {"bg"});
-}
+void Cutting_br::home() { leaveForHome(engine()); }
 
 engine::Sequence Cutting_br::nextSequence() {
   co_await engine::wait(0.5);
-  loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Mixing";
+  goViaLoading(engine(), "Mixing");
 }
 
 engine::Sequence Cutting_br::kf_potato() {

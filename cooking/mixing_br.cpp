@@ -4,6 +4,7 @@
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
+#include "navigation/scene_change.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
@@ -54,10 +55,9 @@ engine::Sequence mixing_br::nextSequence() {
   if (engine::Object* o = lookUp(*this, "line"))
     if (auto* s = o->get<engine::AudioSource>()) s->play();
   co_await engine::wait(kHandOverWait);
-  loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Boiling";
+  goViaLoading(engine(), "Boiling");
 }
 
-void mixing_br::home() { leaveForHome(*this); }
+void mixing_br::home() { leaveForHome(engine()); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
+#include "navigation/scene_change.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
 #include "platform/media/particle_emitter.h"
@@ -35,12 +36,6 @@ void lightStove(engine::Behaviour& station) {
   if (engine::Object* pan = lookUp(station, "pan"))
     tw.moveLocal(*pan, kOnTheBurner, kPanMoveFor).delay(kPanMoveAt);
   tw.startGroup("1");
-}
-
-void leaveForHome(engine::Behaviour& station) {
-  station.engine().loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Home";
-  destroyNamed(station.engine(), {"bg"});
 }
 
 }  // namespace game

@@ -14,6 +14,5 @@ void lightStove(engine::Behaviour& station);
 
 // Back to the selection screen through the loading scene, without the
 // carried-over music "bg".
-void leaveForHome(engine::Behaviour& station);
 
 }  // namespace game

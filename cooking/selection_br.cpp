@@ -5,6 +5,7 @@
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
 #include "navigation/outside.h"
+#include "navigation/scene_change.h"
 #include "platform/core/engine.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/ui/event_system.h"
@@ -39,7 +40,7 @@ engine::Sequence selection_br::sl() {
   gm.pato = chosen->name();
   gm.Scene_name = "cutting_br";
   co_await engine::wait(0.8);
-  loadScene("Loading_br");
+  goViaLoading(engine(), "cutting_br");  // the target is stored as the choice is made, and again here
   log(gm.pato.value_or(""));
 }
 

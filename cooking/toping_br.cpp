@@ -7,6 +7,7 @@
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
+#include "navigation/scene_change.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
@@ -33,15 +34,11 @@ constexpr DishPicture kDishByVariant[] = {
     {"Mumbai", 0}, {"Hyderabad", 2}, {"Lucknow", 1}, {"Lahore", 4}, {"Karachi", 3}, {"Aloo", 5},
 };
 
-constexpr const char* kCarried[] = {"plate", "bowl", "glass"};
-
 // Where the vessels wait off screen while they are refilled, and where they rest.
 constexpr float kGlassAwayY = -5.12f, kBowlAwayX = -10;
 constexpr engine::Vec3 kGlassRest{1.53f, -1.25f, 0}, kBowlRest{-3.45f, -1.59f, 0};
 constexpr float kSlideSeconds = 0.6f;
 constexpr int kVideoSeconds = 3;  // the house video's countdown
-
-void destroyCarried(engine::Engine& e) { destroyNamed(e, {kCarried[0], kCarried[1], kCarried[2]}); }
 
 engine::Button* buttonOn(engine::Object* o) { return o ? o->get<engine::Button>() : nullptr; }
 
@@ -95,7 +92,7 @@ void toping_br::start() {
 }
 
 void toping_br::update() {
-  applyBackKey(engine(), [this] { destroyCarried(engine()); });
+  applyBackKey(engine(), [this] { destroyServed(engine()); });
   if (k == 1 && l == 1 && m == 1) engine().system<engine::Tweens>()->startGroup("30");
 }
 
@@ -196,10 +193,8 @@ engine::Sequence toping_br::nextSequence() {
 }
 
 void toping_br::home() {
-  loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Home";
-  destroyCarried(engine());
-  destroyNamed(engine(), {"bg"});
+  leaveForHome(engine());
+  destroyServed(engine());
 }
 
 void toping_br::videoad() {

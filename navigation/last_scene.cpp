@@ -5,6 +5,7 @@
 #include "navigation/lookup.h"
 #include "navigation/outside.h"
 #include "navigation/rate_us_dailouge.h"
+#include "navigation/scene_change.h"
 #include "navigation/settings_keys.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -15,8 +16,6 @@ namespace game {
 namespace {
 
 constexpr double kCallOutDelay = 3;
-
-void destroyCarried(engine::Engine& e) { destroyNamed(e, {"plate", "bowl", "glass"}); }
 
 void enableCollider(const engine::Behaviour& who, const char* name) {
   engine::Object* o = lookUp(who, name);
@@ -44,26 +43,25 @@ void LastScene::start() {
 }
 
 void LastScene::update() {
-  applyBackKey(engine(), [this] { destroyCarried(engine()); });
+  applyBackKey(engine(), [this] { destroyServed(engine()); });
 }
 
 void LastScene::onDestroy() { engine().input().setCursorVisible(true); }
 
 void LastScene::home() {
-  loadScene("Loading_br");
-  GameManager1::Instance().Scene_name = "Home";
-  destroyCarried(engine());
+  goViaLoading(engine(), "Home");  // the music goes on to the menu
+  destroyServed(engine());
 }
 
 void LastScene::rateus() {
   openAppStorePage(engine());
-  destroyCarried(engine());
+  destroyServed(engine());
   destroyNamed(engine(), {"bg"});
 }
 
 void LastScene::moregames() {
   openPage(engine(), kPublisherListing);
-  destroyCarried(engine());
+  destroyServed(engine());
   destroyNamed(engine(), {"bg"});
 }
 

@@ -2,6 +2,7 @@
 
 #include "navigation/game_manager1.h"
 #include "navigation/outside.h"
+#include "navigation/scene_change.h"
 #include "navigation/settings_keys.h"
 #include "platform/core/engine.h"
 
@@ -26,7 +27,7 @@ void MainMenu::Play() { startSequence("Play"); }
 engine::Sequence MainMenu::PlaySequence() {
   GameManager1::Instance().Scene_name = "Selection_br";
   co_await engine::wait(0.8);
-  loadScene("Loading_br");
+  goViaLoading(engine(), "Selection_br");  // the target is stored at the press, and again here
 }
 
 void MainMenu::moregames() { openPage(engine(), kPublisherListing); }
