@@ -1,6 +1,7 @@
 #include "cooking/cutting_br.h"
 
 #include "cooking/drag.h"
+#include "cooking/variants.h"
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
@@ -125,7 +126,7 @@ void Cutting_br::describe(engine::TypeBuilder<Cutting_br>& t) {
 
 void Cutting_br::start() {
   auto& tweens = tweensOf(engine());
-  tweens.startGroup(isText(GameManager1::Instance().pato, "Aloo") ? "2" : "3");
+  tweens.startGroup(chosenWithPotato() ? "2" : "3");
 }
 
 void Cutting_br::update() { applyBackKey(engine()); }
@@ -200,7 +201,7 @@ engine::Sequence Cutting_br::kf_potato() {
       moveX(*this, "bowl_tomato", -3.37f, 1);
       moveX(*this, "bowl_onion", -1.63f, 1.2f);
       moveX(*this, "bowl_kira", 0.15f, 1);
-      if (isText(gm.pato, "Aloo")) moveX(*this, "bowl_potato", 2.11f, 1);
+      if (chosenWithPotato()) moveX(*this, "bowl_potato", 2.11f, 1);
       co_await engine::wait(4);
       play(*this, "well_done");
       play(*this, "line");

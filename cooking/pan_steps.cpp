@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "cooking/boiling_br.h"
+#include "cooking/variants.h"
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
@@ -132,7 +133,7 @@ void later(engine::Object& holder, double seconds, std::function<void()> step) {
 }
 
 const char* groupOf(const PourRow& row) {
-  if (row.alooGroup && isText(GameManager1::Instance().pato, "Aloo")) return row.alooGroup;
+  if (row.alooGroup && chosenWithPotato()) return row.alooGroup;
   return row.group;
 }
 

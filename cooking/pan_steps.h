@@ -33,7 +33,7 @@ struct PourRow {
   float scale;
   PourExtra extra;
   const char* group;      // tween group started by the pour
-  const char* alooGroup;  // the group instead when pato is exactly "Aloo"; null when the same
+  const char* alooGroup;  // the group instead for a variant with potato; null when the same
 };
 
 struct StirRow {

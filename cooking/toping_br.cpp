@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cooking/auto_scroll.h"
+#include "cooking/variants.h"
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
 #include "navigation/lookup.h"
@@ -23,16 +24,6 @@
 namespace game {
 
 namespace {
-
-struct DishPicture {
-  const char* variant;
-  int entry;  // into Biryani
-};
-
-// The pictures are not in the order of the variants.
-constexpr DishPicture kDishByVariant[] = {
-    {"Mumbai", 0}, {"Hyderabad", 2}, {"Lucknow", 1}, {"Lahore", 4}, {"Karachi", 3}, {"Aloo", 5},
-};
 
 // Where the vessels wait off screen while they are refilled, and where they rest.
 constexpr float kGlassAwayY = -5.12f, kBowlAwayX = -10;
@@ -82,13 +73,10 @@ void toping_br::observe(engine::FieldVisitor& v) {
 }
 
 void toping_br::start() {
-  const GameManager1& gm = GameManager1::Instance();
-  for (const DishPicture& row : kDishByVariant) {
-    if (!isText(gm.pato, row.variant)) continue;
-    if (const engine::SpriteRef* dish = pick(Biryani, "Biryani", row.entry)) setSprite("biryani", *dish);
-    return;
-  }
-  // Any other variant keeps the picture the scene gives the dish.
+  // A pato that names no variant keeps the picture the scene gives the dish.
+  if (const Variant* variant = chosenVariant())
+    if (const engine::SpriteRef* dish = pick(Biryani, "Biryani", variant->dishPicture))
+      setSprite("biryani", *dish);
 }
 
 void toping_br::update() {

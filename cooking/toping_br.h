@@ -21,7 +21,7 @@ namespace game {
 class toping_br : public engine::Behaviour {
  public:
   std::vector<engine::SpriteRef> Plates, Juice, Sauce;
-  std::vector<engine::SpriteRef> Biryani;  // one per variant (see kDishByVariant)
+  std::vector<engine::SpriteRef> Biryani;  // one per variant (see kVariants)
 
   static void describe(engine::TypeBuilder<toping_br>& t);
   void fields(engine::FieldVisitor& v) override;
