@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/game.h"
+#include "platform/core/trace_event.h"
 #include "platform/platform.h"
 
 namespace fuzzing {

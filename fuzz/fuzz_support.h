@@ -10,6 +10,10 @@
 
 #include "platform/core/engine.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/trace_event.h"
+
 namespace fuzzing {
 
 // A folder of this process's own, made once, removed at exit.

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/fuzz_support.h"
 #include "game/game.h"
 #include "platform/core/physics_bounds.h"
+#include "platform/core/trace_event.h"
 #include "platform/driver/driver.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/platform.h"

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/fuzz_support.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/pref_store.h"
+#include "platform/core/trace_event.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
