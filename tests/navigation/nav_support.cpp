@@ -30,4 +30,17 @@ double sceneStartTime(const engine::Engine& e) {
   return starts.empty() ? -1 : starts.back().time;
 }
 
+void DrivenScene::drive(std::unique_ptr<engine::Engine> engine) {
+  engine_ = std::move(engine);
+  driver_ = std::make_unique<engine::Driver>(*engine_);
+  engine::installPlatformCommands(*driver_);
+  run(0.2);
+}
+
+nlohmann::json DrivenScene::send(const nlohmann::json& command) {
+  nlohmann::json reply = driver_->handle(command.dump());
+  EXPECT_TRUE(reply["ok"].get<bool>()) << command.dump() << " -> " << reply.dump();
+  return reply;
+}
+
 }  // namespace nav_test

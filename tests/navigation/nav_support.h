@@ -11,6 +11,7 @@
 
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
+#include "platform/driver/driver.h"
 #include "tests/support/game_engine.h"
 #include "tests/support/scene_folder.h"
 
@@ -28,5 +29,17 @@ std::vector<engine::TraceEvent> eventsWith(const engine::Engine& e, const std::s
 bool runUntilScene(engine::Engine& e, const std::string& scene, double timeout);
 // The start time of the active scene as the trace has it.
 double sceneStartTime(const engine::Engine& e);
+
+// A real scene driven by the driver's commands, each expected to succeed.
+class DrivenScene : public ::testing::Test {
+ protected:
+  // Takes the engine with its scene open, and runs 0.2 s into it.
+  void drive(std::unique_ptr<engine::Engine> engine);
+  nlohmann::json send(const nlohmann::json& command);
+  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Driver> driver_;
+};
 
 }  // namespace nav_test

@@ -16,28 +16,14 @@ using testing_support::eventsOf;
 
 namespace {
 
-class Paused : public ::testing::Test {
+class Paused : public nav_test::DrivenScene {
  protected:
-  void open(const std::string& scene) {
-    engine_ = nav_test::openGame(scene);
-    driver_ = std::make_unique<engine::Driver>(*engine_);
-    engine::installPlatformCommands(*driver_);
-    run(0.2);
-  }
-  json send(const json& command) {
-    json reply = driver_->handle(command.dump());
-    EXPECT_TRUE(reply["ok"].get<bool>()) << command.dump() << " -> " << reply.dump();
-    return reply;
-  }
-  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
+  void open(const std::string& scene) { drive(nav_test::openGame(scene)); }
   void call(const std::string& op) { send({{"cmd", "call"}, {"name", "PauseMenu"}, {"op", op}}); }
   int logs(const std::string& text) {
     return static_cast<int>(nav_test::eventsWith(*engine_, "log", "text", text).size());
   }
   double gameTime() { return engine_->clock().time(); }
-
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
 };
 
 TEST_F(Paused, PausingTwiceOrResumingTwiceActsOnce) {

@@ -16,23 +16,15 @@ using testing_support::eventsOf;
 
 namespace {
 
-class Settings : public ::testing::Test {
+class Settings : public nav_test::DrivenScene {
  protected:
   // The scene opened over a store that holds the given values.
   void open(const std::string& scene, const std::map<std::string, int>& stored = {}) {
-    engine_ = testing_support::gameEngine();
-    for (auto& [key, value] : stored) engine_->prefs().set(key, value);
-    ASSERT_EQ(engine_->openScene(scene), "");
-    driver_ = std::make_unique<engine::Driver>(*engine_);
-    engine::installPlatformCommands(*driver_);
-    run(0.2);
+    auto engine = testing_support::gameEngine();
+    for (auto& [key, value] : stored) engine->prefs().set(key, value);
+    ASSERT_EQ(engine->openScene(scene), "");
+    drive(std::move(engine));
   }
-  json send(const json& command) {
-    json reply = driver_->handle(command.dump());
-    EXPECT_TRUE(reply["ok"].get<bool>()) << command.dump() << " -> " << reply.dump();
-    return reply;
-  }
-  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
   void click(const std::string& name) {
     send({{"cmd", "click"}, {"name", name}});
     run(0.4);  // a sprite button acts once its press has played out
@@ -62,9 +54,6 @@ class Settings : public ::testing::Test {
     for (auto& e : eventsOf(*engine_, "warning")) out.push_back(e.fields["text"]);
     return out;
   }
-
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
 };
 
 TEST_F(Settings, StoredValuesMuteTheEffectsAndTheMusic) {
