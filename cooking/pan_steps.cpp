@@ -10,7 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/sprites/sprite_animator.h"
 #include "platform/sprites/sprite_base.h"
 #include "platform/sprites/sprite_renderer.h"

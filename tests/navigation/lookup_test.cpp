@@ -17,7 +17,7 @@ using nlohmann::json;
 using testing_support::eventsOf;
 
 class PlayByName : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     folder.writeFile("sounds/beep.wav", media_test::wavBytes(0.25));
     auto object = [](const char* name, json component) {
