@@ -84,9 +84,7 @@ struct Asker : Caller {
   engine::Tweens& tweens() const { return *engine->system<engine::Tweens>(); }
 };
 
-Asker askerOf(engine::Behaviour& drag) {
-  return Asker(drag);
-}
+Asker askerOf(engine::Behaviour& drag) { return Asker(drag); }
 
 // Lookups of the drag frames and the release warn once per name, as they repeat every frame.
 struct OnceAsker {

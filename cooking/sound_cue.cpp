@@ -4,8 +4,6 @@
 
 namespace game {
 
-void SoundCue::Play() {
-  playSound(*this, object());
-}
+void SoundCue::Play() { playSound(*this, object()); }
 
 }  // namespace game

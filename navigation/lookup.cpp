@@ -59,7 +59,8 @@ SpriteButton* buttonOf(const engine::Behaviour& who, std::string_view name) {
 
 Caller::Caller(const engine::Behaviour& b)
     : engine(&b.engine()), who(b.typeName()), holder(b.object().name()) {}
-Caller::Caller(engine::Engine& e, std::string w, std::string h) : engine(&e), who(std::move(w)), holder(std::move(h)) {}
+Caller::Caller(engine::Engine& e, std::string w, std::string h)
+    : engine(&e), who(std::move(w)), holder(std::move(h)) {}
 
 void Caller::warn(std::string_view what) const { asking(*this).warn(what); }
 engine::Object* Caller::find(std::string_view name) const { return asking(*this).find(name); }

@@ -67,13 +67,18 @@ TEST_F(PlayByName, AMissingObjectOrPartGetsOneWarningAndPlaysNothing) {
        "SoundCue of \"asker\": no object \"nobody\" in the scene"},
       {"no audio source", [](PlayByName& t) { game::playSound(*t.asker, "spark"); },
        "SoundCue of \"asker\": \"spark\" has no AudioSource"},
-      {"no audio source on the object given", [](PlayByName& t) { game::playSound(*t.asker, *t.e->find("spark")); },
+      {"no audio source on the object given",
+       [](PlayByName& t) { game::playSound(*t.asker, *t.e->find("spark")); },
        "SoundCue of \"asker\": \"spark\" has no AudioSource"},
       {"no emitter", [](PlayByName& t) { game::playBurst(*t.asker, "beep"); },
        "SoundCue of \"asker\": \"beep\" has no ParticleEmitter"},
-      {"no emitter, asked for its part", [](PlayByName& t) { EXPECT_EQ(game::burstOf(*t.asker, "beep"), nullptr); },
+      {"no emitter, asked for its part",
+       [](PlayByName& t) { EXPECT_EQ(game::burstOf(*t.asker, "beep"), nullptr); },
        "SoundCue of \"asker\": \"beep\" has no ParticleEmitter"},
-      {"a step no behaviour runs", [](PlayByName& t) { game::playBurst({*t.e, "kf"}, "nobody"); },
+      {"a step no behaviour runs",
+       [](PlayByName& t) {
+         game::playBurst({*t.e, "kf"}, "nobody");
+       },
        "kf: no object \"nobody\" in the scene"},
   };
   for (const Case& c : cases) {
