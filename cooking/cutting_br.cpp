@@ -7,8 +7,6 @@
 #include "navigation/lookup.h"
 #include "navigation/scene_change.h"
 #include "platform/core/engine.h"
-#include "platform/media/audio_source.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/tween/tweens.h"
@@ -109,11 +107,6 @@ void raiseKnifeOrder(const engine::Behaviour& who, int by) {
   if (auto* sprite = knifeSprite(who)) sprite->order += by;
 }
 
-void play(const engine::Behaviour& who, const char* name) {
-  if (engine::Object* o = lookUp(who, name))
-    if (auto* source = o->get<engine::AudioSource>()) source->play();
-}
-
 }  // namespace
 
 void Cutting_br::describe(engine::TypeBuilder<Cutting_br>& t) {
@@ -203,10 +196,9 @@ engine::Sequence Cutting_br::kf_potato() {
       moveX(*this, "bowl_kira", 0.15f, 1);
       if (chosenWithPotato()) moveX(*this, "bowl_potato", 2.11f, 1);
       co_await engine::wait(4);
-      play(*this, "well_done");
-      play(*this, "line");
-      if (engine::Object* burst = lookUp(*this, "final"))
-        if (auto* emitter = burst->get<engine::ParticleEmitter>()) emitter->play();
+      playSound(*this, "well_done");
+      playSound(*this, "line");
+      playBurst(*this, "final");
       tweensOf(engine()).startGroup("30");
     }
   }

@@ -20,15 +20,6 @@ constexpr float kDrainSeconds = 3, kDrainDelay = 0.2f;
 // Each dip takes a little of the sauce, down to a last spoonful.
 constexpr float kDipShare = 0.88f, kDipFloor = 0.35f, kDipSeconds = 0.25f;
 
-void play(const engine::Behaviour& who, const char* sourceName) {
-  engine::Object* o = lookUp(who, sourceName);
-  if (!o) return;
-  if (auto* source = o->get<engine::AudioSource>())
-    source->play();
-  else
-    who.engine().log().warning(std::string("\"") + sourceName + "\" has no AudioSource");
-}
-
 }  // namespace
 
 void Eater::observe(engine::FieldVisitor& v) {
@@ -72,8 +63,8 @@ void Eatrita::onPointerDown() {
     ++i;
     log("eating ");
     engine::vibrate(engine(), engine::Haptic::Bite);
-    play(*this, "eat");
-    play(*this, "tasty (1)");
+    playSound(*this, "eat");
+    playSound(*this, "tasty (1)");
     engine::Object* original = lookUp(*this, "DPM");
     engine::Object* parent = lookUp(*this, "emp1");
     if (original && parent) {
@@ -97,7 +88,7 @@ void Eatrita::serveAfresh() {
 
 void EatScript::onPointerDown() {
   pressedAt();
-  play(*this, "dip");
+  playSound(*this, "dip");
   engine::Vec3 now = object().localScale(), full = servedScale();
   engine::Vec3 lower{std::fmax(now.x * kDipShare, full.x * kDipFloor),
                      std::fmax(now.y * kDipShare, full.y * kDipFloor), now.z};
@@ -116,7 +107,7 @@ void drink::onPointerDown() {
     log("drink ");
     if (engine::Object* juice = lookUp(*this, "juice"))
       engine().system<engine::Tweens>()->scaleAxis(*juice, 1, 0, kDrainSeconds).delay(kDrainDelay);
-    play(*this, "drink");
+    playSound(*this, "drink");
     markGestureDone(prefs(), "Drink");
   }
   showCursor(true);

@@ -3,10 +3,9 @@
 #include "cooking/cutting_br.h"
 #include "cooking/drag.h"
 #include "navigation/game_manager1.h"
+#include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
-#include "platform/media/audio_source.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/tween/tweens.h"
 #include "presentation/tutorial_hand.h"
@@ -35,18 +34,6 @@ bool strictlyInside(engine::Vec3 p, const engine::Bounds& b) {
   return p.x > b.min.x && p.y > b.min.y && p.x < b.max.x && p.y < b.max.y;
 }
 
-void playSound(engine::Engine& e, const char* name) {
-  if (engine::Object* o = e.find(name))
-    if (auto* source = o->get<engine::AudioSource>()) return source->play();
-  e.log().warning(std::string("no sound \"") + name + "\" in the scene");
-}
-
-void playBurst(engine::Engine& e, const char* name) {
-  if (engine::Object* o = e.find(name))
-    if (auto* emitter = o->get<engine::ParticleEmitter>()) return emitter->play();
-  e.log().warning(std::string("no particle emitter \"") + name + "\" in the scene");
-}
-
 void chop(Drag& drag, const StrokeRow& row, engine::Object& slice) {
   engine::Engine& e = drag.engine();
   engine::Object& knife = drag.object();
@@ -59,7 +46,7 @@ void chop(Drag& drag, const StrokeRow& row, engine::Object& slice) {
   auto& tweens = *e.system<engine::Tweens>();
   tweens.rotate(knife, kChopTurn, 0).delay(kTurnDelay);
   tweens.moveLocal(knife, {row.localX, kChopY, 0}, kChopSeconds).onComplete([&e] { finishKnifeStroke(e); });
-  tweens.wait(knife, kSoundDelay).onComplete([&e] { playSound(e, "cut"); });
+  tweens.wait(knife, kSoundDelay).onComplete([&e] { playSound({e, "kf"}, "cut"); });
   tweens.wait(knife, kSoundDelay).onComplete([&e] { engine::vibrate(e, engine::Haptic::Cut); });
 }
 
@@ -82,8 +69,8 @@ void knifeStroke(Drag& knife) {
 }
 
 void finishKnifeStroke(engine::Engine& e) {
-  playBurst(e, "03");
-  playSound(e, "mc");
+  playBurst({e, "kf"}, "03");
+  playSound({e, "kf"}, "mc");
   if (auto* board = e.findComponent<Cutting_br>())
     board->beginStrokeStep();
   else

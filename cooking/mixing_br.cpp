@@ -7,8 +7,6 @@
 #include "navigation/scene_change.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
-#include "platform/media/audio_source.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/sprites/sprite_renderer.h"
 
 namespace game {
@@ -50,10 +48,8 @@ void mixing_br::btn() { lightStove(*this); }
 void mixing_br::next() { startSequence("next"); }
 
 engine::Sequence mixing_br::nextSequence() {
-  if (engine::Object* o = lookUp(*this, "final"))
-    if (auto* p = o->get<engine::ParticleEmitter>()) p->play();
-  if (engine::Object* o = lookUp(*this, "line"))
-    if (auto* s = o->get<engine::AudioSource>()) s->play();
+  playBurst(*this, "final");
+  playSound(*this, "line");
   co_await engine::wait(kHandOverWait);
   goViaLoading(engine(), "Boiling");
 }

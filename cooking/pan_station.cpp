@@ -6,7 +6,6 @@
 #include "navigation/scene_change.h"
 #include "navigation/sprite_button.h"
 #include "platform/core/engine.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/tween/tweens.h"
 
@@ -30,9 +29,7 @@ void lightStove(engine::Behaviour& station) {
   if (engine::Object* finger = lookUp(station, "finger")) {
     if (auto* hand = finger->get<engine::SpriteRenderer>()) hand->setEnabled(false);
   }
-  if (engine::Object* fire = lookUp(station, "fir")) {
-    if (auto* flame = fire->get<engine::ParticleEmitter>()) flame->play();
-  }
+  playBurst(station, "fir");
   if (engine::Object* pan = lookUp(station, "pan"))
     tw.moveLocal(*pan, kOnTheBurner, kPanMoveFor).delay(kPanMoveAt);
   tw.startGroup("1");

@@ -6,10 +6,10 @@
 #include "cooking/boiling_br.h"
 #include "cooking/variants.h"
 #include "navigation/game_manager1.h"
+#include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/media/audio_source.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/sprites/sprite_animator.h"
 #include "platform/sprites/sprite_base.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -70,16 +70,9 @@ constexpr float kLineMinX = 0.04f, kLineMaxX = 0.95f, kLineLow = -0.13f, kLineHi
 
 // Who looks things up, by name: the steps that run after a Drag has gone
 // still name it in their warnings.
-struct Asker {
-  engine::Engine* engine;
-  std::string who, holder;
+struct Asker : Caller {
+  using Caller::Caller;
 
-  void warn(const std::string& what) const { engine->log().warning(who + " of \"" + holder + "\": " + what); }
-  engine::Object* find(std::string_view name) const {
-    engine::Object* o = engine->find(name);
-    if (!o) warn("no object \"" + std::string(name) + "\" in the scene");
-    return o;
-  }
   template <class T>
   T* part(std::string_view name, const char* typeName) const {
     engine::Object* o = find(name);
@@ -88,18 +81,10 @@ struct Asker {
     if (!t) warn("\"" + std::string(name) + "\" has no " + typeName);
     return t;
   }
-  void playSound(std::string_view name) const {
-    if (auto* s = part<engine::AudioSource>(name, "AudioSource")) s->play();
-  }
-  void playEmitter(std::string_view name) const {
-    if (auto* p = part<engine::ParticleEmitter>(name, "ParticleEmitter")) p->play();
-  }
   engine::Tweens& tweens() const { return *engine->system<engine::Tweens>(); }
 };
 
-Asker askerOf(engine::Behaviour& drag) {
-  return {&drag.engine(), std::string(drag.typeName()), drag.object().name()};
-}
+Asker askerOf(engine::Behaviour& drag) { return Asker(drag); }
 
 // Lookups of the drag frames and the release warn once per name, as they repeat every frame.
 struct OnceAsker {
@@ -142,10 +127,10 @@ void runExtra(const Asker& a, engine::Object& bowl, const PourRow& row) {
     case PourExtra::None:
       break;
     case PourExtra::Bubbles:
-      a.playEmitter("bul");
+      playBurst(a, "bul");
       break;
     case PourExtra::FryLater:
-      later(bowl, kFryAt, [a] { a.playSound("fry"); });
+      later(bowl, kFryAt, [a] { playSound(a, "fry"); });
       break;
     case PourExtra::LeafRice: {
       if (engine::Object* water = a.find("water_layer")) a.tweens().scale(*water, {0, 0, 0}, kLeafShrinkFor);
@@ -170,10 +155,10 @@ void pour(engine::Behaviour& drag, const PourRow& row) {
   drag.engine().destroy(drag);
   tw.rotate(bowl, {0, 0, row.tilt}, 0).delay(kTiltAt);
   if (engine::Object* mark = a.find("E")) tw.move(bowl, mark->position(), kToMarkFor);
-  later(bowl, kPopAt, [a] { a.playSound("pop"); });
-  a.playEmitter(row.emitter);
+  later(bowl, kPopAt, [a] { playSound(a, "pop"); });
+  playBurst(a, row.emitter);
   std::string sound = row.sound;
-  later(bowl, kAddSoundAt, [a, sound] { a.playSound(sound); });
+  later(bowl, kAddSoundAt, [a, sound] { playSound(a, sound); });
   if (row.content)
     if (engine::Object* content = a.find(row.content))
       tw.scale(*content, {0, 0, 0}, kEmptyFor).delay(kEmptyAt);
@@ -211,7 +196,7 @@ void finishStirring(engine::Behaviour& drag, const StirRow& row, engine::SpriteA
   tw.moveAxis(spoon, 0, kExitX, kSpoonLeaveFor).delay(kSpoonLeaveAt).onComplete([a] {
     partical(*a.engine, a.who, a.holder);
   });
-  a.playEmitter("b");
+  playBurst(a, "b");
   if (auto* fry = a.part<engine::AudioSource>("fry", "AudioSource")) fry->stop();
   tw.startGroup(row.firstGroup);
   tw.startGroup(row.secondGroup);
@@ -294,9 +279,9 @@ void releaseSpoon(engine::Behaviour& drag, Vec3 pos, Vec3 pos2, PanMemory& memor
 }
 
 void partical(engine::Engine& engine, std::string_view who, std::string_view holder) {
-  Asker a{&engine, std::string(who), std::string(holder)};
-  a.playSound("done");
-  a.playEmitter("pik");
+  Caller a{engine, std::string(who), std::string(holder)};
+  playSound(a, "done");
+  playBurst(a, "pik");
   engine::vibrate(engine, engine::Haptic::Pour);
 }
 

@@ -7,7 +7,6 @@
 #include "navigation/outside.h"
 #include "navigation/scene_change.h"
 #include "platform/core/engine.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/scroll_view.h"
 
@@ -34,7 +33,7 @@ engine::Sequence selection_br::sl() {
   if (!chosen) co_return;
   if (engine::Object* holo = lookUp(*this, "holo")) {
     holo->setPosition(chosen->position());
-    if (auto* burst = holo->get<engine::ParticleEmitter>()) burst->play();
+    playBurst(*this, *holo);
   }
   GameManager1& gm = GameManager1::Instance();
   gm.pato = chosen->name();

@@ -1,15 +1,9 @@
 #include "cooking/sound_cue.h"
 
-#include "platform/core/engine.h"
-#include "platform/media/audio_source.h"
+#include "navigation/lookup.h"
 
 namespace game {
 
-void SoundCue::Play() {
-  if (auto* source = object().get<engine::AudioSource>())
-    source->play();
-  else
-    warn("SoundCue of \"" + object().name() + "\": no AudioSource to play");
-}
+void SoundCue::Play() { playSound(*this, object()); }
 
 }  // namespace game

@@ -10,8 +10,6 @@
 #include "navigation/lookup.h"
 #include "navigation/scene_change.h"
 #include "platform/core/engine.h"
-#include "platform/media/audio_source.h"
-#include "platform/media/particle_emitter.h"
 #include "platform/services/services.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/tween/tweens.h"
@@ -32,18 +30,6 @@ constexpr float kSlideSeconds = 0.6f;
 constexpr int kVideoSeconds = 3;  // the house video's countdown
 
 engine::Button* buttonOn(engine::Object* o) { return o ? o->get<engine::Button>() : nullptr; }
-
-// The sound an object carries for what it does (a tap, a refill, a sparkle), if any.
-void playSoundOf(engine::Object* o) {
-  if (!o) return;
-  if (auto* source = o->get<engine::AudioSource>()) source->play();
-}
-
-void burst(engine::Object* o) {
-  if (!o) return;
-  if (auto* emitter = o->get<engine::ParticleEmitter>()) emitter->play();
-  playSoundOf(o);
-}
 
 }  // namespace
 
@@ -108,10 +94,13 @@ engine::Sequence toping_br::ju(int j) {
   co_await engine::wait(0.2);
   if (engine::Object* glass = lookUp(*this, "glass")) {
     engine().system<engine::Tweens>()->moveLocal(*glass, kGlassRest, kSlideSeconds);
-    playSoundOf(glass);
+    playSound(*this, *glass);
   }
   co_await engine::wait(0.5);
-  burst(lookUp(*this, "p_final_1"));
+  if (engine::Object* sparkle = lookUp(*this, "p_final_1")) {
+    playBurst(*this, *sparkle);
+    playSound(*this, *sparkle);  // and its own sparkle sound
+  }
 }
 
 void toping_br::sauce_change(int i) {
@@ -131,10 +120,13 @@ engine::Sequence toping_br::su(int j) {
   co_await engine::wait(0.2);
   if (engine::Object* bowl = lookUp(*this, "bowl")) {
     engine().system<engine::Tweens>()->moveLocal(*bowl, kBowlRest, kSlideSeconds);
-    playSoundOf(bowl);
+    playSound(*this, *bowl);
   }
   co_await engine::wait(0.4);
-  burst(lookUp(*this, "p_final_1 (1)"));
+  if (engine::Object* sparkle = lookUp(*this, "p_final_1 (1)")) {
+    playBurst(*this, *sparkle);
+    playSound(*this, *sparkle);  // and its own sparkle sound
+  }
 }
 
 void toping_br::scoral() {
@@ -143,7 +135,7 @@ void toping_br::scoral() {
 }
 
 void toping_br::chosen() {
-  playSoundOf(&object());
+  playSound(*this, object());
   markGestureDone(prefs(), "Choice");
 }
 

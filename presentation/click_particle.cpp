@@ -1,5 +1,6 @@
 #include "presentation/click_particle.h"
 
+#include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
@@ -52,17 +53,14 @@ void Click_Particle_Script::update() {
   engine::Vec3 w = engine().view().screenToWorld(screen);
   mouseposition = {w.x, w.y};
 
-  engine::Object* burst = find("Click_Particale");
-  engine::Object* click = find("Click_1");
-  auto* emitter = burst ? burst->get<engine::ParticleEmitter>() : nullptr;
-  auto* sound = click ? click->get<engine::AudioSource>() : nullptr;
-  if ((!emitter || !sound) && warnedIn_ != engine().sceneLoads()) {
-    warnedIn_ = engine().sceneLoads();
-    if (!emitter) warn("Click_Particle_Script: no particle burst \"Click_Particale\" in this scene");
-    if (!sound) warn("Click_Particle_Script: no sound \"Click_1\" in this scene");
-  }
+  // Taps repeat: a scene that lacks the burst or the click hears of it once.
+  Caller me(*this);
+  me.quiet = warnedIn_ == engine().sceneLoads();
+  engine::ParticleEmitter* emitter = burstOf(me, "Click_Particale");
+  engine::AudioSource* sound = soundOf(me, "Click_1");
+  if (!emitter || !sound) warnedIn_ = engine().sceneLoads();
   if (emitter) {
-    burst->setLocalPosition({w.x, w.y, -5});
+    emitter->object().setLocalPosition({w.x, w.y, -5});
     emitter->play();
   }
   if (sound) sound->play();

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
-#include "platform/media/audio_source.h"
 #include "platform/media/particle_emitter.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -73,7 +73,7 @@ void GlassFill::win() {
   if (gm) setFace(gm->HappyGlass);
   engine::Camera* camera = engine().findComponent<engine::Camera>();
   if (camera) {
-    if (auto* sound = camera->object().get<engine::AudioSource>()) sound->play();
+    playSound(*this, camera->object());
   } else {
     warn("GlassFill: no main camera to celebrate with");
   }

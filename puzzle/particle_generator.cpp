@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "navigation/lookup.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/rigid_body_2d.h"
@@ -34,7 +35,7 @@ void ParticleGenerator::onEnable() {
   if (opened_) return;
   opened_ = true;
   invokeLater("TapClose", kOpenSeconds);
-  if (auto* sound = object().get<engine::AudioSource>()) sound->play();
+  playSound(*this, object());
 }
 
 void ParticleGenerator::update() {

@@ -183,8 +183,8 @@ TEST(TapEffect, AMissingBurstOrClickWarnsOncePerSceneAndNothingBreaks) {
     std::vector<std::string> texts;
     for (auto& w : warnings) texts.push_back(w.fields.value("text", ""));
     std::vector<std::string> once = {
-        "Click_Particle_Script: no particle burst \"Click_Particale\" in this scene",
-        "Click_Particle_Script: no sound \"Click_1\" in this scene"};
+        "Click_Particle_Script of \"Lonely\": no object \"Click_Particale\" in the scene",
+        "Click_Particle_Script of \"Lonely\": no object \"Click_1\" in the scene"};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(texts, twice);
