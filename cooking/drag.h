@@ -53,15 +53,12 @@ class Drag : public engine::Behaviour {
 
   void kf();  // the knife's stroke has ended (see knife_stroke.h)
 
-  // The pointer's world point at depth screenPoint.z (also for the branches).
+  // The pointer's world point at depth screenPoint.z.
   engine::Vec3 pointerWorld() const;
-
-  // Working state of the bowls' and spoons' steps (pan_steps.h).
-  PanMemory& panMemory() { return pan_; }
 
  private:
   bool pressed_ = false;
-  PanMemory pan_;
+  PanMemory pan_;  // working state of the bowls' and spoons' steps (pan_steps.h)
 };
 
 // What a drag frame of an object runs after the move, by its name: a bowl of
