@@ -1,6 +1,7 @@
 #include "cooking/cutting_br.h"
 
 #include "cooking/drag.h"
+#include "cooking/stroke_table.h"
 #include "cooking/variants.h"
 #include "navigation/back_key.h"
 #include "navigation/game_manager1.h"
@@ -14,33 +15,6 @@
 namespace game {
 
 namespace {
-
-constexpr int kNoSlice = -1;
-
-// What follows stroke n on vegetable V: the slice hidden, the piece shown
-// and the slice armed (child indices), and the change of the knife's
-// sorting order. The last stroke of each vegetable arms nothing: its slice 1
-// has just been hidden, and slice 0 goes with the vegetable.
-struct StrokeStep {
-  int n;
-  const char* vegetable;
-  const char* pieces;
-  int hide, piece, arm, order;
-};
-
-constexpr StrokeStep kSteps[] = {
-    {1, "potato", "potato_bl", 4, 4, 3, +1},  {2, "potato", "potato_bl", 3, 3, 2, +1},
-    {3, "potato", "potato_bl", 2, 2, 1, +1},  {4, "potato", "potato_bl", 1, 1, 0, +1},
-    {5, "onion", "onion_bl", 6, 0, 5, -1},    {6, "onion", "onion_bl", 5, 1, 4, -1},
-    {7, "onion", "onion_bl", 4, 2, 3, -1},    {8, "onion", "onion_bl", 3, 3, 2, -1},
-    {9, "onion", "onion_bl", 2, 2, 1, -1},    {10, "onion", "onion_bl", 1, 1, kNoSlice, 0},
-    {11, "kira", "kira_bl", 6, 0, 5, -1},     {12, "kira", "kira_bl", 5, 1, 4, -1},
-    {13, "kira", "kira_bl", 4, 2, 3, -1},     {14, "kira", "kira_bl", 3, 3, 2, -1},
-    {15, "kira", "kira_bl", 2, 4, 1, -1},     {16, "kira", "kira_bl", 1, 5, kNoSlice, 0},
-    {17, "tomato", "tomato_bl", 6, 0, 5, -1}, {18, "tomato", "tomato_bl", 5, 1, 4, -1},
-    {19, "tomato", "tomato_bl", 4, 2, 3, -1}, {20, "tomato", "tomato_bl", 3, 3, 2, -1},
-    {21, "tomato", "tomato_bl", 2, 2, 1, -1}, {22, "tomato", "tomato_bl", 1, 1, kNoSlice, 0},
-};
 
 constexpr engine::Vec3 kKnifeRest{0.727f, -1.758f, 0};
 constexpr float kKnifeReturn = 0.4f, kKnifeTurnBack = 0.2f;
@@ -107,6 +81,14 @@ void raiseKnifeOrder(const engine::Behaviour& who, int by) {
   if (auto* sprite = knifeSprite(who)) sprite->order += by;
 }
 
+// The knife and the board leave; the bowls of the vegetables cut line up.
+void clearBoard(const engine::Behaviour& who) {
+  moveX(who, "knif", kKnifeAwayX, 1);
+  moveX(who, "board", kBoardAwayX, 1.2f);
+  for (const VegetableEnd& end : vegetableEnds())
+    if (!end.onlyWithPotato || chosenWithPotato()) moveX(who, end.bowl, end.lineUpX, end.lineUpSeconds);
+}
+
 }  // namespace
 
 void Cutting_br::describe(engine::TypeBuilder<Cutting_br>& t) {
@@ -136,8 +118,8 @@ engine::Sequence Cutting_br::nextSequence() {
 engine::Sequence Cutting_br::kf_potato() {
   co_await engine::wait(0.1);
   GameManager1& gm = GameManager1::Instance();
-  for (const StrokeStep& s : kSteps) {
-    if (gm.cut != s.n) continue;
+  for (const StrokeRow& s : strokeTable()) {
+    if (gm.cut != s.cut) continue;
 
     hideSlice(*this, s.vegetable, s.hide);
     co_await engine::wait(0.3);
@@ -154,53 +136,26 @@ engine::Sequence Cutting_br::kf_potato() {
     if (engine::Object* knife = lookUp(*this, "knif"); knife && !knife->get<Drag>()) knife->add<Drag>();
     raiseKnifeOrder(*this, s.order);
 
-    if (s.n == 4) {
-      co_await engine::wait(0.5);
-      moveX(*this, "potato", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder);
-      dropPiece(*this, "potato_bl", 0, childOf(*this, "potato", 0));
-      if (engine::Object* bowl = lookUp(*this, "bowl_potato"))
-        tweensOf(engine()).moveLocalAxis(*bowl, 0, 10, 1);
-      co_await engine::wait(0.5);
-      tweensOf(engine()).startGroup("3");
-    } else if (s.n == 10) {
-      hideSlice(*this, "onion", 0);
-      dropPiece(*this, "onion_bl", 0, childOf(*this, "onion", 0));
-      moveX(*this, "onion", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder);
-      moveX(*this, "bowl_onion", 13, 1);
-      co_await engine::wait(0.5);
-      tweensOf(engine()).startGroup("4");
-    } else if (s.n == 16) {
-      hideSlice(*this, "kira", 0);
-      co_await engine::wait(0.5);
-      dropPiece(*this, "kira_bl", 6, childOf(*this, "kira", 0));
-      moveX(*this, "kira", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder);
-      co_await engine::wait(0.5);
-      moveX(*this, "bowl_kira", 13, 1);
-      co_await engine::wait(0.5);
-      tweensOf(engine()).startGroup("5");
-    } else if (s.n == 22) {
-      hideSlice(*this, "tomato", 0);
-      co_await engine::wait(0.5);
-      dropPiece(*this, "tomato_bl", 0, childOf(*this, "tomato", 0));
-      moveX(*this, "tomato", kOffBoardX, 1);
-      setKnifeOrder(*this, kClosingOrder);
-      co_await engine::wait(0.5);
-      // Clear the board and line up the bowls.
-      moveX(*this, "knif", kKnifeAwayX, 1);
-      moveX(*this, "board", kBoardAwayX, 1.2f);
-      moveX(*this, "bowl_tomato", -3.37f, 1);
-      moveX(*this, "bowl_onion", -1.63f, 1.2f);
-      moveX(*this, "bowl_kira", 0.15f, 1);
-      if (chosenWithPotato()) moveX(*this, "bowl_potato", 2.11f, 1);
-      co_await engine::wait(4);
+    const VegetableEnd* end = endAfter(s);
+    if (!end) continue;
+    // Every wait lasts a frame at least, so a pause of 0 waits not at all.
+    if (end->hidesCore) hideSlice(*this, s.vegetable, 0);
+    if (end->pauseBeforeDrop > 0) co_await engine::wait(end->pauseBeforeDrop);
+    dropPiece(*this, s.pieces, end->corePiece, childOf(*this, s.vegetable, 0));
+    moveX(*this, s.vegetable, kOffBoardX, 1);
+    setKnifeOrder(*this, kClosingOrder);
+    if (end->pauseBeforeBowl > 0) co_await engine::wait(end->pauseBeforeBowl);
+    if (end->lastOnBoard)
+      clearBoard(*this);
+    else
+      moveX(*this, end->bowl, end->bowlAwayX, 1);
+    co_await engine::wait(end->pauseBeforeGroup);
+    if (end->lastOnBoard) {
       playSound(*this, "well_done");
       playSound(*this, "line");
       playBurst(*this, "final");
-      tweensOf(engine()).startGroup("30");
     }
+    tweensOf(engine()).startGroup(end->nextGroup);
   }
 }
 

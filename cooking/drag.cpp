@@ -1,58 +1,12 @@
 #include "cooking/drag.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "cooking/knife_stroke.h"
 #include "platform/core/engine.h"
 #include "platform/physics/pointer_events.h"
 
 namespace game {
 
-namespace {
-
-void pourStep(Drag& drag) {
-  if (const PourRow* row = pourRowFor(drag.object().name())) pourFrame(drag, *row, drag.panMemory());
-}
-void stirStep(Drag& drag) {
-  if (const StirRow* row = stirRowFor(drag.object().name()))
-    stirFrame(drag, *row, drag.pos2, drag.panMemory());
-}
-void spoonRelease(Drag& drag) { releaseSpoon(drag, drag.pos, drag.pos2, drag.panMemory()); }
-
-// Tested in this order; names are unique, so at most one row applies.
-// The mixing scene's pour rows come first, then "Spoon", the knife, the
-// boiling scene's pour rows and "Spoon2".
-const DragRoute kRoutes[] = {
-    {"oil", pourStep},
-    {"oni_bowl", pourStep},
-    {"mirch_bowl", pourStep},
-    {"curry_bowl", pourStep},
-    {"ginger_bowl", pourStep},
-    {"clov_bowl", pourStep},
-    {"potato_bowl", pourStep},
-    {"salt", pourStep},
-    {"tomato_bowl", pourStep},
-    {"chicken_bowl", pourStep},
-    {"Spoon", stirStep, spoonRelease},
-    {"knif", knifeStroke},
-    {"water", pourStep},
-    {"rice_bowl", pourStep},
-    {"leaf_bowl", pourStep},
-    {"long_bowl", pourStep},
-    {"sofe_bowl", pourStep},
-    {"black_bowl", pourStep},
-    {"mixer_bowl", pourStep},
-    {"Spoon2", stirStep, spoonRelease},
-};
-
-}  // namespace
-
-const DragRoute* dragRouteFor(std::string_view name) {
-  auto it = std::find_if(std::begin(kRoutes), std::end(kRoutes),
-                         [&](const DragRoute& r) { return name == r.name; });
-  return it == std::end(kRoutes) ? nullptr : &*it;
-}
+DragRoute dragRouteFor(std::string_view name) { return {pourRowFor(name), stirRowFor(name), name == "knif"}; }
 
 // ---- events -----------------------------------------------------------------
 
@@ -105,7 +59,13 @@ void Drag::onPointerDrag() {
   // The camera is orthographic: only x and y follow the finger.
   p.z = object().position().z;
   object().setPosition(p);
-  if (const DragRoute* route = dragRouteFor(object().name())) route->branch(*this);
+  DragRoute route = dragRouteFor(object().name());
+  if (route.pour)
+    pourFrame(*this, *route.pour, pan_);
+  else if (route.stir)
+    stirFrame(*this, *route.stir, pos2, pan_);
+  else if (route.knife)
+    knifeStroke(*this);
   if (!ActionMoveEvent.empty()) ActionMoveEvent.raise();
 }
 
@@ -113,9 +73,8 @@ void Drag::onPointerUp() {
   if (!pressed_) return;
   pressed_ = false;
   engine().input().setCursorVisible(true);
-  const DragRoute* route = dragRouteFor(object().name());
-  if (route && route->release)
-    route->release(*this);
+  if (dragRouteFor(object().name()).stir)
+    releaseSpoon(*this, pos, pos2, pan_);
   else
     object().setPosition(pos);
   if (!ActionUpEvent.empty()) ActionUpEvent.raise();

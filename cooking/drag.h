@@ -1,7 +1,7 @@
 // Makes a cooking utensil draggable by touch: it follows the finger with the
 // offset it was grabbed at and goes back where it was pressed on release.
 // What else a drag frame does depends on the object's name (the knife cuts,
-// bowls pour, spoons stir): the name dispatch in drag.cpp.
+// bowls pour, spoons stir): dragRouteFor, read from the pan steps' tables.
 //
 // A Drag handles the drag frames and the release only of a press it received
 // itself: one added while a finger is already down (the knife gets a fresh
@@ -53,27 +53,23 @@ class Drag : public engine::Behaviour {
 
   void kf();  // the knife's stroke has ended (see knife_stroke.h)
 
-  // The pointer's world point at depth screenPoint.z (also for the branches).
+  // The pointer's world point at depth screenPoint.z.
   engine::Vec3 pointerWorld() const;
-
-  // Working state of the bowls' and spoons' steps (pan_steps.h).
-  PanMemory& panMemory() { return pan_; }
 
  private:
   bool pressed_ = false;
-  PanMemory pan_;
+  PanMemory pan_;  // working state of the bowls' and spoons' steps (pan_steps.h)
 };
 
-// One row of the name dispatch: the exact object name, what a drag frame of
-// that object runs after the move, and what its release does instead of
-// putting it back at pos (null: back at pos).
+// What a drag frame of an object runs after the move, by its name: a bowl of
+// the pour tables pours, a spoon of the stir tables stirs (and its release
+// goes to releaseSpoon), the knife cuts. Anything else only follows.
 struct DragRoute {
-  const char* name;
-  void (*branch)(Drag& drag);
-  void (*release)(Drag& drag) = nullptr;
+  const PourRow* pour = nullptr;
+  const StirRow* stir = nullptr;
+  bool knife = false;
 };
 
-// The branch for an object name, or null for a name that only follows.
-const DragRoute* dragRouteFor(std::string_view name);
+DragRoute dragRouteFor(std::string_view name);
 
 }  // namespace game

@@ -14,18 +14,6 @@ namespace game {
 
 namespace {
 
-// Each vegetable is cut from its highest-numbered slice down.
-constexpr StrokeRow kStrokes[] = {
-    {1, "potato5", 0.132f, "in pan"}, {2, "potato4", 0.13f, "in pan"}, {3, "potato3", -0.15f, "in pan"},
-    {4, "potato2", -0.2f, "in pan"},  {5, "on7", 0.132f, "in pan"},    {6, "on6", -0.18f, "in pan"},
-    {7, "on5", -0.17f, "in pan"},     {8, "on4", -0.25f, "in pan"},    {9, "on3", -0.35f, "in pan"},
-    {10, "on2", -0.4f, "in pan"},     {11, "kr7", 0.34f, "in pan"},    {12, "kr6", 0.16f, "in pan"},
-    {13, "kr5", 0.12f, "in pan"},     {14, "kr4", 0.069f, "in pan"},   {15, "kr3", -0.15f, "in pan"},
-    {16, "kr2", -0.25f, "in pan"},    {17, "tm7", 0.13f, "in tomato"}, {18, "tm6", 0.1f, "in pan"},
-    {19, "tm5", -0.12f, "in pan"},    {20, "tm4", -0.13f, "in pan"},   {21, "tm3", -0.16f, "in pan"},
-    {22, "tm2", -0.25f, "in pan"},
-};
-
 constexpr engine::Vec3 kChopTurn{0, -61.93f, 0};
 constexpr float kTurnDelay = 0.2f, kChopSeconds = 0.4f, kSoundDelay = 0.1f;
 
@@ -52,14 +40,12 @@ void chop(Drag& drag, const StrokeRow& row, engine::Object& slice) {
 
 }  // namespace
 
-std::span<const StrokeRow> strokeTable() { return kStrokes; }
-
 void knifeStroke(Drag& knife) {
   engine::Engine& e = knife.engine();
   e.log().info("knife");
   engine::Vec3 point = knife.object().position();
   // Every row, every frame: a match does not end the loop.
-  for (const StrokeRow& row : kStrokes) {
+  for (const StrokeRow& row : strokeTable()) {
     engine::Object* slice = e.find(row.slice);
     auto* box = slice ? slice->get<engine::BoxCollider>() : nullptr;
     if (!box) continue;

@@ -1,5 +1,5 @@
 // What the two stove stations share around their pours and stirs: the
-// stove knob that starts the recipe, and the way home.
+// stove knob that starts the recipe.
 #pragma once
 
 namespace engine {
@@ -11,8 +11,5 @@ namespace game {
 // The knob "b2" works once: the hand "finger" goes, the knob turns, the
 // flame "fir" burns, the pan slides onto the burner and group "1" begins.
 void lightStove(engine::Behaviour& station);
-
-// Back to the selection screen through the loading scene, without the
-// carried-over music "bg".
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The pan stations' steps: a bowl that reaches the pan pours into it, a
 // spoon held in the pan stirs it. The rows say which bowl and spoon does
-// what; Drag calls these from its drag frames and its release.
+// what, and Drag routes its drag frames and its release by them: a new bowl
+// is one row of a pour table.
 #pragma once
 
 #include <cstdint>
