@@ -8,7 +8,6 @@
 
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
-#include "platform/driver/driver.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/navigation/nav_support.h"
 

@@ -6,8 +6,6 @@
 
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
-#include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "platform/tween/tweens.h"
 #include "tests/navigation/nav_support.h"
 

@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "navigation/player_settings.h"
-#include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "tests/navigation/nav_support.h"
 #include "tests/support/still_scene.h"
 

@@ -8,7 +8,6 @@
 
 #include "navigation/sprite_button.h"
 #include "platform/core/behaviour.h"
-#include "platform/driver/driver.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/sprites/toolkit_sprite.h"
