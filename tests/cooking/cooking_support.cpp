@@ -3,10 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/game.h"
-#include "navigation/game_manager1.h"
-#include "platform/platform.h"
-
 namespace cooking_test {
 
 bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
@@ -56,32 +52,7 @@ std::string silentWav(double seconds) {
   return out;
 }
 
-void Played::open(const std::string& scene) {
-  engine_ = openGame(scene);
-  driver_ = std::make_unique<engine::Driver>(*engine_);
-  engine::installPlatformCommands(*driver_);
-  game::registerGameCommands(*driver_);
-}
-
-nlohmann::json Played::send(const nlohmann::json& command) {
-  nlohmann::json reply = driver_->handle(command.dump());
-  EXPECT_TRUE(reply["ok"].get<bool>()) << command.dump() << " -> " << reply.dump();
-  return reply;
-}
-
-nlohmann::json Played::object(const std::string& name) {
-  nlohmann::json reply = send({{"cmd", "object"}, {"name", name}});
-  EXPECT_TRUE(reply["found"].get<bool>()) << name;
-  return reply;
-}
-
-nlohmann::json Played::component(const std::string& name, const std::string& type) {
-  nlohmann::json reply = object(name);
-  for (const nlohmann::json& c : reply["components"])
-    if (c["type"] == type || c.value("name", "") == type) return c;
-  ADD_FAILURE() << name << " has no " << type;
-  return nlohmann::json::object();
-}
+void Played::open(const std::string& scene) { drive(openGame(scene), {.game = true}); }
 
 engine::Vec3 Played::position(const std::string& name) {
   nlohmann::json p = object(name)["position"];
@@ -99,19 +70,6 @@ void Played::tapScreen(engine::Vec2 at) {
 
 void Played::setState(const std::string& field, const nlohmann::json& value) {
   send({{"cmd", "setstate"}, {"field", field}, {"value", value}});
-}
-
-std::vector<engine::TraceEvent> Played::events(const std::string& kind, const std::string& key,
-                                               const nlohmann::json& value) const {
-  std::vector<engine::TraceEvent> out;
-  for (auto& ev : testing_support::eventsOf(*engine_, kind))
-    if (key.empty() || (ev.fields.contains(key) && ev.fields[key] == value)) out.push_back(ev);
-  return out;
-}
-
-double Played::timeOf(const std::string& kind, const std::string& key, const nlohmann::json& value) const {
-  auto found = events(kind, key, value);
-  return found.empty() ? -1 : found.front().time;
 }
 
 }  // namespace cooking_test

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/driver/driver.h"
+#include "tests/support/driven_scene.h"
 #include "tests/support/game_engine.h"
 #include "tests/support/scene_folder.h"
 
@@ -26,29 +26,15 @@ std::string silentWav(double seconds);
 
 // A game scene played through the driver, as a player would: taps, drags,
 // fingers and keys, and reading what shows.
-class Played : public ::testing::Test {
+class Played : public testing_support::DrivenSceneTest {
  protected:
   void open(const std::string& scene);
-  nlohmann::json send(const nlohmann::json& command);
-  nlohmann::json object(const std::string& name);  // the driver's object reply
-  nlohmann::json component(const std::string& object, const std::string& type);
+  nlohmann::json object(const std::string& name) { return describe(name); }  // the driver's object reply
   engine::Vec3 position(const std::string& name);  // world
   engine::Vec2 screen(const std::string& name);    // reference screen pixels
-  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
-  void step(int frames = 1) { send({{"cmd", "step"}, {"frames", frames}}); }
   void tapScreen(engine::Vec2 at);
-  void click(const std::string& name) { send({{"cmd", "click"}, {"name", name}}); }
-  void key(const char* action) { send({{"cmd", "key"}, {"key", "back"}, {"action", action}}); }
   nlohmann::json state() { return send({{"cmd", "state"}}); }
   void setState(const std::string& field, const nlohmann::json& value);
-  double now() const { return engine_->clock().time(); }
-  // Trace events of a kind whose field holds the value, and the time of the first.
-  std::vector<engine::TraceEvent> events(const std::string& kind, const std::string& key = "",
-                                         const nlohmann::json& value = nullptr) const;
-  double timeOf(const std::string& kind, const std::string& key, const nlohmann::json& value) const;
-
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
 };
 
 }  // namespace cooking_test

@@ -5,7 +5,6 @@
 
 #include "cooking/drag.h"
 #include "navigation/game_manager1.h"
-#include "platform/driver/driver.h"
 #include "tests/cooking/cooking_support.h"
 
 namespace {
@@ -25,31 +24,15 @@ json box(const std::string& name, engine::Vec3 at, json components) {
   return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", components}};
 }
 
-class DragScene : public ::testing::Test {
+class DragScene : public testing_support::DrivenSceneTest {
  protected:
   void open(const std::vector<json>& objects) {
     cooking_test::resetState();
-    engine_ = testing_support::openObjects(folder_, "Test", objects);
-    driver_ = std::make_unique<engine::Driver>(*engine_);
+    drive(testing_support::openObjects(folder_, "Test", objects), {.platform = false});
   }
-  json send(const json& command) {
-    json reply = driver_->handle(command.dump());
-    EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-    return reply;
-  }
-  void pointer(const char* action, float x, float y) {
-    send({{"cmd", "pointer"}, {"action", action}, {"x", x}, {"y", y}});
-  }
-  void touch(const char* phase, float x, float y) {
-    send({{"cmd", "touch"}, {"id", 4}, {"phase", phase}, {"x", x}, {"y", y}});
-  }
-  void step(int frames = 1) { send({{"cmd", "step"}, {"frames", frames}}); }
-  engine::Object& object(const std::string& name) { return *engine_->find(name); }
   game::Drag& drag(const std::string& name) { return *object(name).get<game::Drag>(); }
 
   SceneFolder folder_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
 };
 
 TEST_F(DragScene, FollowsWithTheGrabOffsetKeepsItsDepthAndGoesBackOnRelease) {
@@ -58,7 +41,7 @@ TEST_F(DragScene, FollowsWithTheGrabOffsetKeepsItsDepthAndGoesBackOnRelease) {
     open({box("Box", {1, 2, -1}, {{{"type", "Drag"}}})});
     auto press = [&](const char* phase, float x, float y) {
       if (byTouch)
-        touch(phase, x, y);
+        touch(phase, x, y, 4);
       else
         pointer(phase == std::string("began") ? "down" : phase == std::string("moved") ? "move" : "up", x, y);
     };

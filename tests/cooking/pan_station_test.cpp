@@ -19,7 +19,7 @@ class Station : public pan_test::PanPlay {
  protected:
   // The time the named button invoked its operation (its pressed sound).
   double pressedAt(const std::string& button, int nth = 0) {
-    auto found = eventsWith("sound", "object", button);
+    auto found = events("sound", "object", button);
     std::vector<double> pressed;
     for (auto& e : found)
       if (e.fields["clip"] == "sounds/pop.wav") pressed.push_back(e.time);
@@ -146,7 +146,7 @@ TEST_F(Station, HomeLeavesThroughTheLoadingSceneForTheSelection) {
     EXPECT_FALSE(music) << "the music that came along is gone";
     EXPECT_EQ(GameManager1::Instance().Scene_name, "Home");
     ASSERT_TRUE(runUntilScene("Selection_br", 8));
-    EXPECT_EQ(eventsWith("ad", "kind", "interstitial").size(), 1u);
+    EXPECT_EQ(events("ad", "kind", "interstitial").size(), 1u);
   }
 }
 

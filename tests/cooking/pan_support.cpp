@@ -3,30 +3,15 @@
 #include <cmath>
 
 #include "cooking/drag.h"
-#include "game/game.h"
-#include "platform/platform.h"
 #include "platform/tween/tweens.h"
 #include "tests/cooking/cooking_support.h"
 
 namespace pan_test {
 
-using nlohmann::json;
-
 void PanPlay::open(const std::string& scene) {
-  engine_ = cooking_test::openGame(scene);
-  driver_ = std::make_unique<engine::Driver>(*engine_);
-  engine::installPlatformCommands(*driver_);
-  game::registerGameCommands(*driver_);
+  drive(cooking_test::openGame(scene), {.game = true});
   step();
 }
-
-json PanPlay::send(const json& command) {
-  json reply = driver_->handle(command.dump());
-  EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-  return reply;
-}
-
-void PanPlay::step(int frames) { send({{"cmd", "step"}, {"frames", frames}}); }
 
 void PanPlay::run(double seconds) { runTo(now() + seconds); }
 
@@ -35,14 +20,8 @@ void PanPlay::runTo(double time) {
 }
 
 void PanPlay::click(const std::string& name) {
-  send({{"cmd", "click"}, {"name", name}});
+  DrivenScene::click(name);
   step(6);  // the button grows and shrinks back before it acts
-}
-
-engine::Object& PanPlay::object(const std::string& name) const {
-  engine::Object* o = engine_->find(name);
-  if (!o) ADD_FAILURE() << "no object " << name;
-  return *o;
 }
 
 float PanPlay::tiltOf(const std::string& name) const {
@@ -72,30 +51,12 @@ void PanPlay::panInPlace() { object("pan").setLocalPosition({0.096f, -0.654f, 0}
 
 void PanPlay::placeAtRest(const std::string& name) { object(name).setPosition(restOf(name)); }
 
-void PanPlay::press(engine::Vec2 p) {
+void PanPlay::input(const char* phase, const char* action, engine::Vec2 p) {
   pointer_ = p;
   if (touch_)
-    send({{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", p.x}, {"y", p.y}});
+    touch(phase, p.x, p.y);
   else
-    send({{"cmd", "pointer"}, {"action", "down"}, {"x", p.x}, {"y", p.y}});
-  step();
-}
-
-void PanPlay::moveTo(engine::Vec2 p) {
-  pointer_ = p;
-  if (touch_)
-    send({{"cmd", "touch"}, {"id", 1}, {"phase", "moved"}, {"x", p.x}, {"y", p.y}});
-  else
-    send({{"cmd", "pointer"}, {"action", "move"}, {"x", p.x}, {"y", p.y}});
-  step();
-}
-
-void PanPlay::release(engine::Vec2 p) {
-  pointer_ = p;
-  if (touch_)
-    send({{"cmd", "touch"}, {"id", 1}, {"phase", "ended"}, {"x", p.x}, {"y", p.y}});
-  else
-    send({{"cmd", "pointer"}, {"action", "up"}, {"x", p.x}, {"y", p.y}});
+    pointer(action, p.x, p.y);
   step();
 }
 
@@ -127,13 +88,6 @@ bool PanPlay::waitForRest(const std::string& name, double timeout) {
   return false;
 }
 
-std::vector<engine::TraceEvent> PanPlay::events(const std::string& kind) const {
-  std::vector<engine::TraceEvent> out;
-  for (const auto& e : engine_->log().events())
-    if (e.event == kind) out.push_back(e);
-  return out;
-}
-
 std::size_t PanPlay::gameEvents() const {
   std::size_t n = 0;
   for (const auto& e : engine_->log().events()) {
@@ -143,28 +97,9 @@ std::size_t PanPlay::gameEvents() const {
   return n;
 }
 
-std::vector<engine::TraceEvent> PanPlay::eventsWith(const std::string& kind, const std::string& key,
-                                                    const std::string& value) const {
-  std::vector<engine::TraceEvent> out;
-  for (const auto& e : events(kind))
-    if (e.fields.contains(key) && e.fields[key] == value) out.push_back(e);
-  return out;
-}
-
-double PanPlay::timeOf(const std::string& kind, const std::string& key, const std::string& value) const {
-  auto found = eventsWith(kind, key, value);
-  return found.empty() ? -1 : found.front().time;
-}
-
 std::vector<std::string> PanPlay::groupsStarted() const {
   std::vector<std::string> out;
   for (const auto& e : events("group")) out.push_back(e.fields["id"]);
-  return out;
-}
-
-std::vector<std::string> PanPlay::warnings() const {
-  std::vector<std::string> out;
-  for (const auto& e : events("warning")) out.push_back(e.fields["text"]);
   return out;
 }
 

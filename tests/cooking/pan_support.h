@@ -5,32 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/engine.h"
-#include "platform/core/trace_event.h"
-#include "platform/driver/driver.h"
 #include "platform/sprites/sprite_base.h"
+#include "tests/support/driven_scene.h"
 
 namespace pan_test {
 
 constexpr double kDt = 1.0 / 60.0;
 
-class PanPlay : public ::testing::Test {
+class PanPlay : public testing_support::DrivenSceneTest {
  protected:
   void open(const std::string& scene);
-  nlohmann::json send(const nlohmann::json& command);
-  void step(int frames = 1);
-  void run(double seconds);
-  void runTo(double time);  // steps until the game time has reached it
-  double now() const { return engine_->clock().time(); }
+  void run(double seconds);  // frame by frame, as runTo
+  void runTo(double time);   // steps until the game time has reached it
   void click(const std::string& name);  // a tap on a button, and the frames until it has acted
 
-  engine::Object& object(const std::string& name) const;
   engine::Vec3 at(const std::string& name) const { return object(name).position(); }
   engine::Vec3 scaleOf(const std::string& name) const { return object(name).localScale(); }
   float tiltOf(const std::string& name) const;  // z rotation in degrees, -180 to 180
@@ -44,9 +36,9 @@ class PanPlay : public ::testing::Test {
   void placeAtRest(const std::string& name);
 
   // One press at a time, by the mouse or by finger 1 (touch_).
-  void press(engine::Vec2 p);
-  void moveTo(engine::Vec2 p);
-  void release(engine::Vec2 p);
+  void press(engine::Vec2 p) { input("began", "down", p); }
+  void moveTo(engine::Vec2 p) { input("moved", "move", p); }
+  void release(engine::Vec2 p) { input("ended", "up", p); }
   // Presses a utensil at its sprite's centre and moves it in `frames` steps
   // so that its pivot lands on `pivot`; held there, not released.
   engine::Vec2 grabAndMove(const std::string& name, engine::Vec2 pivot, int frames = 10);
@@ -55,23 +47,16 @@ class PanPlay : public ::testing::Test {
   // Waits until a utensil has come to rest in view (its group has run).
   bool waitForRest(const std::string& name, double timeout = 6);
 
-  // The trace.
-  std::vector<engine::TraceEvent> events(const std::string& kind) const;
-  std::vector<engine::TraceEvent> eventsWith(const std::string& kind, const std::string& key,
-                                             const std::string& value) const;
-  double timeOf(const std::string& kind, const std::string& key, const std::string& value) const;  // -1: none
-  int count(const std::string& kind, const std::string& key, const std::string& value) const {
-    return static_cast<int>(eventsWith(kind, key, value).size());
-  }
   std::vector<std::string> groupsStarted() const;
-  std::vector<std::string> warnings() const;
   // How many events the trace holds but the tap effect's, which every press gives.
   std::size_t gameEvents() const;
 
   bool touch_ = false;
   engine::Vec2 pointer_{};
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
+
+ private:
+  // The finger's phase or the mouse's action at a point, and one frame.
+  void input(const char* phase, const char* action, engine::Vec2 p);
 };
 
 }  // namespace pan_test

@@ -49,7 +49,7 @@ class PausedPour : public pan_test::PanPlay {
   }
   std::int64_t frame() const { return engine_->clock().frame(); }
   std::int64_t frameOf(const std::string& kind, const std::string& key, const std::string& value) const {
-    auto found = eventsWith(kind, key, value);
+    auto found = events(kind, key, value);
     return found.empty() ? -1 : found.front().frame;
   }
   Ending finish() {

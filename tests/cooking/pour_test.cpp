@@ -209,7 +209,7 @@ TEST_F(Pour, TheCloveAndTomatoRowsTakeTheAlooGroupsOnlyForExactlyAloo) {
     placeAtRest("tomato_bowl");
     step();
     pourInto("tomato_bowl", box("pan").centre());
-    double t1 = eventsWith("log", "text", "in pan").back().time;
+    double t1 = events("log", "text", "in pan").back().time;
     EXPECT_GT(t1, t0);
     EXPECT_DOUBLE_EQ(timeOf("group", "id", c.tomatoGroup), t1);
     EXPECT_EQ(groupsStarted(), (std::vector<std::string>{c.cloveGroup, c.tomatoGroup}));

@@ -128,7 +128,7 @@ TEST_F(Serving, RefillsSendTheVesselAwayAndSlideItBackWithABurst) {
     EXPECT_NEAR(changedAt, 0.2, 2 * kFrame) << c.op;
     EXPECT_NEAR(leftAt, 0.4, 2 * kFrame) << c.op << ": the slide begins";
     EXPECT_NEAR(arrivedAt, 1.0, 2 * kFrame) << c.op << ": and ends";
-    EXPECT_NEAR(firstTime("emitter", "object", c.burst) - t0, c.burstAt, 2 * kFrame) << c.op;
+    EXPECT_NEAR(timeOf("emitter", "object", c.burst) - t0, c.burstAt, 2 * kFrame) << c.op;
     EXPECT_EQ(count("emitter", "object", c.burst), 1) << c.op;
   }
 }
@@ -144,7 +144,7 @@ TEST_F(Serving, GroupThirtyWaitsForAPlateASauceAndAJuice) {
   invoke("Serving", "sauce_change", 1);
   const double t = now();
   step();
-  EXPECT_NEAR(firstTime("group", "id", "30"), t + kFrame, 1e-6);
+  EXPECT_NEAR(timeOf("group", "id", "30"), t + kFrame, 1e-6);
   run(2);
   EXPECT_EQ(count("group", "id", "30"), 1);
   EXPECT_GT(object("next").position().y, -4.5f) << "next has come in";
@@ -159,8 +159,8 @@ TEST_F(Serving, TheListRunsPastOnceFromItsEndToItsStart) {
     samples.emplace_back(engine_->clock().timeSinceSceneLoad(), view->verticalNormalizedPosition());
   }
   ASSERT_EQ(count("log", "text", "L"), 1);
-  EXPECT_NEAR(firstTime("log", "text", "L"), 0.5, 1.5 * kFrame);
-  double l = firstTime("log", "text", "L");
+  EXPECT_NEAR(timeOf("log", "text", "L"), 0.5, 1.5 * kFrame);
+  double l = timeOf("log", "text", "L");
   for (auto [t, p] : samples) {
     if (t <= l) continue;
     EXPECT_NEAR(p, std::max(0.0, 1 - (t - l) / 2), 0.02) << "at " << t;  // linear from 1 to 0 over 2 s

@@ -8,7 +8,6 @@
 
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
-#include "platform/driver/driver.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/navigation/nav_support.h"
 
@@ -23,35 +22,21 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-class Played : public ::testing::Test {
+class Played : public testing_support::DrivenSceneTest {
  protected:
   void open(const std::string& scene) {
-    engine_ = nav_test::openGame(scene);
-    driver_ = std::make_unique<engine::Driver>(*engine_);
+    drive(nav_test::openGame(scene), {.platform = false});
     run(0.1);
   }
-  json send(const json& command) {
-    json reply = driver_->handle(command.dump());
-    EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-    return reply;
-  }
-  void click(const std::string& name) { send({{"cmd", "click"}, {"name", name}}); }
-  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
   void back(int frames) {
-    send({{"cmd", "key"}, {"key", "back"}, {"action", "down"}});
-    send({{"cmd", "step"}, {"frames", frames}});
-    send({{"cmd", "key"}, {"key", "back"}, {"action", "up"}});
-  }
-  engine::Object& object(const std::string& name) {
-    engine::Object* o = engine_->find(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
+    key("down");
+    step(frames);
+    key("up");
   }
   bool buttonOn(const std::string& name) { return object(name).get<SpriteButton>()->enabled(); }
-  double logTime(const std::string& text) { return nav_test::timeOf(*engine_, "log", "text", text); }
   // While the game is paused its trace times stand still: the frame tells the real time.
   std::int64_t logFrame(const std::string& text) {
-    auto found = eventsWith(*engine_, "log", "text", text);
+    auto found = events("log", "text", text);
     return found.empty() ? -1 : found.front().frame;
   }
   void stepTo(std::int64_t frame) {
@@ -59,12 +44,9 @@ class Played : public ::testing::Test {
   }
   std::vector<std::string> urls() {
     std::vector<std::string> out;
-    for (auto& e : eventsOf(*engine_, "url")) out.push_back(e.fields["address"]);
+    for (auto& e : events("url")) out.push_back(e.fields["address"]);
     return out;
   }
-
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
 };
 
 const char* kMenuButtons[] = {"play", "privacy-policy", "more-games"};

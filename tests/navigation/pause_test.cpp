@@ -6,8 +6,6 @@
 
 #include "navigation/game_manager1.h"
 #include "navigation/sprite_button.h"
-#include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "platform/tween/tweens.h"
 #include "tests/navigation/nav_support.h"
 
@@ -16,14 +14,13 @@ using testing_support::eventsOf;
 
 namespace {
 
-class Paused : public nav_test::DrivenScene {
+class Paused : public testing_support::DrivenSceneTest {
  protected:
-  void open(const std::string& scene) { drive(nav_test::openGame(scene)); }
-  void call(const std::string& op) { send({{"cmd", "call"}, {"name", "PauseMenu"}, {"op", op}}); }
-  int logs(const std::string& text) {
-    return static_cast<int>(nav_test::eventsWith(*engine_, "log", "text", text).size());
+  void open(const std::string& scene) {
+    drive(nav_test::openGame(scene));
+    run(0.2);
   }
-  double gameTime() { return engine_->clock().time(); }
+  void call(const std::string& op) { send({{"cmd", "call"}, {"name", "PauseMenu"}, {"op", op}}); }
 };
 
 TEST_F(Paused, PausingTwiceOrResumingTwiceActsOnce) {
@@ -33,21 +30,21 @@ TEST_F(Paused, PausingTwiceOrResumingTwiceActsOnce) {
   run(0.3);
   call("Paused_Fun");
   run(1.0);
-  EXPECT_EQ(logs("Paused Fun Activate"), 1);
+  EXPECT_EQ(logCount("Paused Fun Activate"), 1);
   EXPECT_EQ(engine_->find("P_Bg")->localScale(), (engine::Vec3{1, 1, 1})) << "one scale-up, ended";
-  double still = gameTime();
+  double still = now();
   run(0.5);
-  EXPECT_EQ(gameTime(), still);
+  EXPECT_EQ(now(), still);
 
   call("Resume_Fun");
   call("Resume_Fun");
   run(1.2);
   call("Resume_Fun");
-  EXPECT_EQ(logs("Resume Fun Activate"), 1);
+  EXPECT_EQ(logCount("Resume Fun Activate"), 1);
   EXPECT_EQ(engine_->find("P_Bg")->localScale(), (engine::Vec3{0, 0, 0}));
-  double moving = gameTime();
+  double moving = now();
   run(0.5);
-  EXPECT_NEAR(gameTime() - moving, 0.5, 1e-9) << "game time runs again, at its own pace";
+  EXPECT_NEAR(now() - moving, 0.5, 1e-9) << "game time runs again, at its own pace";
   EXPECT_TRUE(engine_->find("Paused_Menu")->get<game::SpriteButton>()->enabled());
 }
 
@@ -60,9 +57,9 @@ TEST_F(Paused, APauseAskedForAsTheSceneChangesDoesNotReachTheNextScene) {
   run(0.1);
   ASSERT_EQ(engine_->sceneName(), "Boiling");
   EXPECT_FALSE(engine_->clock().paused());
-  double t = gameTime();
+  double t = now();
   run(0.5);
-  EXPECT_NEAR(gameTime() - t, 0.5, 1e-9);
+  EXPECT_NEAR(now() - t, 0.5, 1e-9);
   EXPECT_EQ(engine_->find("P_Bg")->localScale(), (engine::Vec3{0, 0, 0}));
   EXPECT_FALSE(engine_->find("P_Shade")->activeSelf());
 
@@ -79,19 +76,19 @@ TEST_F(Paused, LosingTheFocusOpensThePanelOnce) {
   open("cutting_br");
   send({{"cmd", "blur"}});
   run(0.1);
-  EXPECT_EQ(logs("Paused Fun Activate"), 1);
+  EXPECT_EQ(logCount("Paused Fun Activate"), 1);
   EXPECT_TRUE(engine_->clock().paused());
   send({{"cmd", "blur"}});
   run(1.2);
-  EXPECT_EQ(logs("Paused Fun Activate"), 1) << "already paused";
+  EXPECT_EQ(logCount("Paused Fun Activate"), 1) << "already paused";
   EXPECT_EQ(engine_->find("P_Bg")->localScale(), (engine::Vec3{1, 1, 1}));
 
   // A scene without the panel goes on.
   open("MainMenu");
   send({{"cmd", "blur"}});
-  double t = gameTime();
+  double t = now();
   run(0.5);
-  EXPECT_NEAR(gameTime() - t, 0.5, 1e-9);
+  EXPECT_NEAR(now() - t, 0.5, 1e-9);
 }
 
 TEST_F(Paused, PressesOnTheSceneBehindTheOpenPanelReachNothing) {
@@ -105,7 +102,7 @@ TEST_F(Paused, PressesOnTheSceneBehindTheOpenPanelReachNothing) {
   run(1.0);
   ASSERT_EQ(engine_->sceneName(), "Mixing");
   EXPECT_EQ(engine_->find("oil")->position(), bowl);
-  EXPECT_EQ(logs("in pan"), 0);
+  EXPECT_EQ(logCount("in pan"), 0);
   EXPECT_TRUE(eventsOf(*engine_, "scene-request").empty());
 
   // The choice list, a UI canvas under the panel.

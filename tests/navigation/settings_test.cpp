@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "navigation/player_settings.h"
-#include "platform/driver/driver.h"
-#include "platform/platform.h"
 #include "tests/navigation/nav_support.h"
 #include "tests/support/still_scene.h"
 
@@ -16,7 +14,7 @@ using testing_support::eventsOf;
 
 namespace {
 
-class Settings : public nav_test::DrivenScene {
+class Settings : public testing_support::DrivenSceneTest {
  protected:
   // The scene opened over a store that holds the given values.
   void open(const std::string& scene, const std::map<std::string, int>& stored = {}) {
@@ -24,17 +22,13 @@ class Settings : public nav_test::DrivenScene {
     for (auto& [key, value] : stored) engine->prefs().set(key, value);
     ASSERT_EQ(engine->openScene(scene), "");
     drive(std::move(engine));
+    run(0.2);
   }
   void click(const std::string& name) {
-    send({{"cmd", "click"}, {"name", name}});
+    DrivenScene::click(name);
     run(0.4);  // a sprite button acts once its press has played out
   }
   void ui(const std::string& name) { send({{"cmd", "ui"}, {"name", name}}); }
-  engine::Object& object(const std::string& name) {
-    engine::Object* o = engine_->find(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
   std::string text(const std::string& name) {
     json reply = send({{"cmd", "object"}, {"name", name}});
     for (const json& c : reply["components"])
@@ -48,11 +42,6 @@ class Settings : public nav_test::DrivenScene {
     auto all = eventsOf(*engine_, "sound");
     for (std::size_t i = since; i < all.size(); ++i) n += all[i].fields["object"] != "bg";
     return n;
-  }
-  std::vector<std::string> warnings() {
-    std::vector<std::string> out;
-    for (auto& e : eventsOf(*engine_, "warning")) out.push_back(e.fields["text"]);
-    return out;
   }
 };
 

@@ -8,7 +8,6 @@
 
 #include "navigation/sprite_button.h"
 #include "platform/core/behaviour.h"
-#include "platform/driver/driver.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/sprites/toolkit_sprite.h"
@@ -18,7 +17,6 @@
 
 using game::SpriteButton;
 using nlohmann::json;
-using testing_support::eventsOf;
 using testing_support::SceneFolder;
 
 namespace {
@@ -49,7 +47,7 @@ json buttonObject(const std::string& name, json position, json button) {
           {"components", json::array({{{"type", "ToolkitSprite"}, {"collection", "btn.json"}}, sb})}};
 }
 
-class SpriteButtonTest : public ::testing::Test {
+class SpriteButtonTest : public testing_support::DrivenSceneTest {
  protected:
   void SetUp() override {
     nav_test::resetState();
@@ -89,15 +87,15 @@ class SpriteButtonTest : public ::testing::Test {
         {{"name", "Target"}, {"components", json::array({{{"type", "Probe"}}})}},
     });
     folder_.addScene("Buttons", {{"objects", objects}});
-    engine_ = testing_support::makeEngine(folder_);
-    engine::TypeInfo& probe = engine_->registry().add<Probe>("Probe");
+    auto engine = testing_support::makeEngine(folder_);
+    engine::TypeInfo& probe = engine->registry().add<Probe>("Probe");
     for (const char* op : {"down", "press"})
       probe.operations[op] = [op = std::string(op)](engine::Component& c, std::optional<int> arg) {
         c.engine().log().info(op + " " + (arg ? std::to_string(*arg) : "none"));
       };
-    ASSERT_EQ(engine_->openScene("Buttons"), "");
-    driver_ = std::make_unique<engine::Driver>(*engine_);
-    send({{"cmd", "step"}});
+    ASSERT_EQ(engine->openScene("Buttons"), "");
+    drive(std::move(engine), {.platform = false});
+    step();
     button_ = engine_->find("button")->get<SpriteButton>();
     for (auto* list : {&button_->ButtonDownEvent, &button_->ButtonUpEvent, &button_->ButtonAutoFireEvent,
                        &button_->ButtonPressedEvent}) {
@@ -112,27 +110,14 @@ class SpriteButtonTest : public ::testing::Test {
     }
   }
 
-  json send(const json& command) {
-    json reply = driver_->handle(command.dump());
-    EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-    return reply;
-  }
-  void pointer(const char* action, float x, float y) {
-    send({{"cmd", "pointer"}, {"action", action}, {"x", x}, {"y", y}});
-  }
-  void touch(int id, const char* phase, float x, float y) {
-    send({{"cmd", "touch"}, {"id", id}, {"phase", phase}, {"x", x}, {"y", y}});
-  }
-  void frames(int n) { send({{"cmd", "step"}, {"frames", n}}); }
-
   std::vector<std::string> logLines() const {
     std::vector<std::string> out;
-    for (auto& e : eventsOf(*engine_, "log")) out.push_back(e.fields["text"]);
+    for (auto& e : events("log")) out.push_back(e.fields["text"]);
     return out;
   }
   std::vector<std::string> soundsOf(const std::string& object) const {
     std::vector<std::string> out;
-    for (auto& e : nav_test::eventsWith(*engine_, "sound", "object", object)) out.push_back(e.fields["clip"]);
+    for (auto& e : events("sound", "object", object)) out.push_back(e.fields["clip"]);
     return out;
   }
   std::string frameOf(const std::string& object) const {
@@ -141,8 +126,6 @@ class SpriteButtonTest : public ::testing::Test {
   float scaleOf(const std::string& object) const { return engine_->find(object)->localScale().x; }
 
   SceneFolder folder_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Driver> driver_;
   SpriteButton* button_ = nullptr;
   std::vector<std::string> events_;
 };
@@ -181,48 +164,48 @@ TEST_F(SpriteButtonTest, APictureSmallerThanAFingertipTakesPressesOverOne) {
   for (Case c : {Case{3.58f, true}, Case{2.42f, true}, Case{3.65f, false}, Case{2.35f, false}}) {
     std::size_t before = logLines().size();
     send({{"cmd", "tap"}, {"x", 0}, {"y", c.y}});
-    frames(30);
+    step(30);
     EXPECT_EQ(logLines().size() > before, c.lands) << c.y;
   }
   // Scaled down on the screen, it keeps a fingertip's size on both sides.
   engine_->find("plain")->setLocalScale({0.25f, 0.25f, 1});
-  frames(1);
+  step(1);
   EXPECT_NEAR(plain->touchRect()->w, engine::kMinTouchPixels, 0.01);
   EXPECT_NEAR(plain->touchRect()->h, engine::kMinTouchPixels, 0.01);
   engine_->find("plain")->setLocalScale({2, 2, 1});
-  frames(1);
+  step(1);
   EXPECT_NEAR(plain->touchRect()->w, 432, 0.01);
   EXPECT_NEAR(plain->touchRect()->h, 216, 0.01);
 }
 
 TEST_F(SpriteButtonTest, PressThatLeavesAndComesBackCompletesOnReleaseOverIt) {
   pointer("down", 0, 0);
-  frames(1);
+  step(1);
   EXPECT_TRUE(button_->buttonDown);
   EXPECT_TRUE(logLines().empty());  // grows first, over 0.05 s of real time
-  frames(1);
+  step(1);
   EXPECT_GT(scaleOf("button"), 1.f);
   EXPECT_LT(scaleOf("button"), 1.1f);
-  frames(3);
+  step(3);
   EXPECT_FLOAT_EQ(scaleOf("button"), 1.1f);
   EXPECT_EQ(frameOf("button"), "button_down");
   EXPECT_EQ(logLines(), std::vector<std::string>{"down none"});
   EXPECT_EQ(soundsOf("button"), std::vector<std::string>{"sounds/down.wav"});
 
   pointer("move", 0, -3);  // off the button
-  frames(5);
+  step(5);
   EXPECT_FLOAT_EQ(scaleOf("button"), 1.f);
   EXPECT_EQ(frameOf("button"), "button_up");
   EXPECT_EQ(soundsOf("button"), (std::vector<std::string>{"sounds/down.wav", "sounds/up.wav"}));
 
   pointer("move", 0.5f, 0.2f);  // back over it: the down sound again
-  frames(5);
+  step(5);
   EXPECT_FLOAT_EQ(scaleOf("button"), 1.1f);
   EXPECT_EQ(frameOf("button"), "button_down");
   EXPECT_EQ(soundsOf("button").back(), "sounds/down.wav");
 
   pointer("up", 0.5f, 0.2f);
-  frames(5);
+  step(5);
   EXPECT_FLOAT_EQ(scaleOf("button"), 1.f);
   EXPECT_EQ(frameOf("button"), "button_pressed");
   EXPECT_EQ(logLines(), (std::vector<std::string>{"down none", "press none"}));
@@ -238,11 +221,11 @@ TEST_F(SpriteButtonTest, PressThatLeavesAndComesBackCompletesOnReleaseOverIt) {
 
 TEST_F(SpriteButtonTest, ReleaseAwayFromTheButtonCompletesNothing) {
   pointer("down", 0, 0);
-  frames(5);
+  step(5);
   pointer("move", 5, 3);
-  frames(5);
+  step(5);
   pointer("up", 5, 3);
-  frames(5);
+  step(5);
   EXPECT_EQ(logLines(), std::vector<std::string>{"down none"});
   EXPECT_FALSE(button_->buttonDown);
   EXPECT_EQ(soundsOf("button").size(), 2u);  // down, then up on leaving; no pressed sound
@@ -251,17 +234,17 @@ TEST_F(SpriteButtonTest, ReleaseAwayFromTheButtonCompletesNothing) {
 
 TEST_F(SpriteButtonTest, AColliderInFrontBlocksThePress_OneBehindDoesNot) {
   send({{"cmd", "tap"}, {"x", 4}, {"y", 0}});
-  frames(30);
+  step(30);
   EXPECT_FALSE(engine_->find("blocked")->get<SpriteButton>()->buttonDown);
   EXPECT_TRUE(soundsOf("blocked").empty());
   EXPECT_TRUE(logLines().empty());
   // Past the blocker's edge the same button takes the press.
   send({{"cmd", "tap"}, {"x", 4.8f}, {"y", 0}});
-  frames(30);
+  step(30);
   EXPECT_EQ(logLines(), (std::vector<std::string>{"down none", "press none"}));
 
   send({{"cmd", "tap"}, {"x", -4}, {"y", 0}});
-  frames(30);
+  step(30);
   EXPECT_EQ(soundsOf("behind").size(), 2u);
 }
 
@@ -280,60 +263,60 @@ TEST_F(SpriteButtonTest, ItemNumberIsTheArgumentUnlessItIsZero) {
 TEST_F(SpriteButtonTest, ADisabledButtonIgnoresPresses_APressUnderWayRunsToItsEnd) {
   button_->setEnabled(false);
   send({{"cmd", "tap"}, {"x", 0}, {"y", 0}});
-  frames(30);
+  step(30);
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(soundsOf("button").empty());
 
   button_->setEnabled(true);
   pointer("down", 0, 0);
-  frames(5);
+  step(5);
   button_->setEnabled(false);
   pointer("up", 0, 0);
-  frames(10);
+  step(10);
   EXPECT_EQ(logLines(), (std::vector<std::string>{"down none", "press none"}));
 }
 
 TEST_F(SpriteButtonTest, MultiTouchTakesTheFirstBeganTouchThatHitsAndFollowsThatFinger) {
-  touch(7, "began", 0, -3);    // misses
-  touch(8, "began", 0, 0.2f);  // hits: this finger presses
-  touch(9, "began", 0.5f, 0);  // hits too, but comes later
-  frames(5);
+  touch("began", 0, -3, 7);    // misses
+  touch("began", 0, 0.2f, 8);  // hits: this finger presses
+  touch("began", 0.5f, 0, 9);  // hits too, but comes later
+  step(5);
   EXPECT_TRUE(button_->buttonDown);
   EXPECT_EQ(logLines(), std::vector<std::string>{"down none"});
 
-  touch(9, "ended", 0.5f, 0);
-  touch(7, "ended", 0, -3);
-  frames(5);
+  touch("ended", 0.5f, 0, 9);
+  touch("ended", 0, -3, 7);
+  step(5);
   EXPECT_EQ(logLines().size(), 1u);  // finger 8 still holds it
-  touch(8, "moved", 0.2f, 0.1f);
-  frames(2);
-  touch(8, "ended", 0.2f, 0.1f);
-  frames(5);
+  touch("moved", 0.2f, 0.1f, 8);
+  step(2);
+  touch("ended", 0.2f, 0.1f, 8);
+  step(5);
   EXPECT_EQ(logLines(), (std::vector<std::string>{"down none", "press none"}));
 }
 
 TEST_F(SpriteButtonTest, OneTouchAloneGoesThroughThePointer) {
   // A single touch is the pointer on a device; the touch list alone starts nothing.
-  touch(3, "began", 0, 0);
-  frames(5);
+  touch("began", 0, 0, 3);
+  step(5);
   EXPECT_FALSE(button_->buttonDown);
 }
 
 TEST_F(SpriteButtonTest, EmptyActionStillGivesFeedback_EmptyFramesLeaveTheSprite) {
   button_->ActionUp.clear();
   send({{"cmd", "tap"}, {"x", 0}, {"y", 0}});
-  frames(5);
+  step(5);
   EXPECT_EQ(logLines(), std::vector<std::string>{"down none"});
   EXPECT_EQ(soundsOf("button").back(), "sounds/pressed.wav");
   EXPECT_EQ(frameOf("button"), "button_pressed");
   EXPECT_EQ(events_.back(), "Pressed");
 
   pointer("down", 0, 3);  // the plain button: no down frame, no pressed frame
-  frames(5);
+  step(5);
   EXPECT_EQ(frameOf("plain"), "button_up");
   EXPECT_TRUE(engine_->find("plain")->get<SpriteButton>()->buttonDown);
   pointer("up", 0, 3);
-  frames(5);
+  step(5);
   EXPECT_EQ(frameOf("plain"), "button_up");
   EXPECT_EQ(logLines().back(), "press none");
 }

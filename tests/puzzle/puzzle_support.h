@@ -5,37 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/engine.h"
-#include "platform/core/trace_event.h"
-#include "platform/driver/driver.h"
+#include "tests/support/driven_scene.h"
 
 namespace puzzle_test {
 
-struct Game {
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::Driver> driver;
+struct Game : testing_support::DrivenScene {
+  // The puzzle tests' short names for what the driven scene owns.
+  engine::Engine* engine = nullptr;
+  engine::Driver* driver = nullptr;
 
-  // Sends one command; the test fails when it is refused.
-  nlohmann::json send(const nlohmann::json& command);
-  nlohmann::json sendRaw(const nlohmann::json& command) { return driver->handle(command.dump()); }
-  void step(int frames = 1) { send({{"cmd", "step"}, {"frames", frames}}); }
-  void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
-  // The observed fields of the first component of a type (a behaviour by its class name).
-  nlohmann::json component(const std::string& object, const std::string& type);
   // A stroke through world points, one pointer move a frame, released at the last point.
   void stroke(const std::vector<engine::Vec2>& points);
-  int logCount(const std::string& text) const;
 };
 
 Game openLevel(const std::string& scene, unsigned seed = 0);
 
-// The level scenes of the build order: those after "LevelMenu".
+// The level scenes of the build order: those after "LevelMenu". Finding
+// none is a test failure.
 std::vector<std::string> levelScenes();
+std::vector<std::string> levelsIn(const std::vector<std::string>& buildOrder);
 
 }  // namespace puzzle_test

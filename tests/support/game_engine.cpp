@@ -10,10 +10,11 @@ namespace testing_support {
 
 void resetGameState() { game::GameManager1::Instance().reset(); }
 
-std::unique_ptr<engine::Engine> gameEngine() {
+std::unique_ptr<engine::Engine> gameEngine(unsigned seed) {
   resetGameState();
   engine::EngineSettings settings;
   settings.scenesDir = BIRYANI_SOURCE_DIR "/scenes";
+  settings.seed = seed;
   auto e = std::make_unique<engine::Engine>(settings);
   e->log().setEcho(nullptr);
   engine::installPlatform(*e);
@@ -22,9 +23,9 @@ std::unique_ptr<engine::Engine> gameEngine() {
   return e;
 }
 
-std::unique_ptr<engine::Engine> openGame(const std::string& scene) {
-  auto e = gameEngine();
-  EXPECT_EQ(e->openScene(scene), "");
+std::unique_ptr<engine::Engine> openGame(const std::string& scene, unsigned seed) {
+  auto e = gameEngine(seed);
+  EXPECT_EQ(e->openScene(scene), "") << scene;
   return e;
 }
 

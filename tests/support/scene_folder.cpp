@@ -95,6 +95,20 @@ std::vector<engine::TraceEvent> eventsOf(const engine::Engine& engine, const std
   return out;
 }
 
+std::vector<engine::TraceEvent> eventsWith(const engine::Engine& engine, const std::string& kind,
+                                           const std::string& key, const nlohmann::json& value) {
+  std::vector<engine::TraceEvent> out;
+  for (auto& e : eventsOf(engine, kind))
+    if (e.fields.contains(key) && e.fields[key] == value) out.push_back(e);
+  return out;
+}
+
+double timeOf(const engine::Engine& engine, const std::string& kind, const std::string& key,
+              const nlohmann::json& value) {
+  auto found = eventsWith(engine, kind, key, value);
+  return found.empty() ? -1 : found.front().time;
+}
+
 bool hasLog(const engine::Engine& engine, const std::string& text) {
   for (auto& e : eventsOf(engine, "log"))
     if (e.fields.value("text", "") == text) return true;

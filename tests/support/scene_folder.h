@@ -57,8 +57,13 @@ std::unique_ptr<engine::Engine> openObjects(SceneFolder& folder, const std::stri
 // too, unless the game is paused meanwhile).
 void runFor(engine::Engine& engine, double seconds);
 
-// Trace events of a kind, in order.
+// Trace events of a kind, in order; those whose field holds the value; the
+// game time of the first of those (-1 when there is none).
 std::vector<engine::TraceEvent> eventsOf(const engine::Engine& engine, const std::string& kind);
+std::vector<engine::TraceEvent> eventsWith(const engine::Engine& engine, const std::string& kind,
+                                           const std::string& key, const nlohmann::json& value);
+double timeOf(const engine::Engine& engine, const std::string& kind, const std::string& key,
+              const nlohmann::json& value);
 bool hasLog(const engine::Engine& engine, const std::string& text);
 
 // Runs the biryani binary with the given flags and standard input; returns
