@@ -1,14 +1,12 @@
-// Registers the cooking behaviours and driver commands.
+// Registers the cooking behaviours.
 #pragma once
 
 namespace engine {
 class Engine;
-class Driver;
-}  // namespace engine
+}
 
 namespace game {
 
 void registerCooking(engine::Engine& engine);
-void registerCookingCommands(engine::Driver& driver);
 
 }  // namespace game

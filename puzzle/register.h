@@ -1,14 +1,12 @@
-// Registers the puzzle behaviours and driver commands.
+// Registers the puzzle behaviours.
 #pragma once
 
 namespace engine {
 class Engine;
-class Driver;
-}  // namespace engine
+}
 
 namespace game {
 
 void registerPuzzle(engine::Engine& engine);
-void registerPuzzleCommands(engine::Driver& driver);
 
 }  // namespace game
