@@ -2,9 +2,15 @@
 // holding input, and reading and poking the game (docs/driver.md).
 #pragma once
 
+#include "platform/driver/driver.h"
+
 namespace engine {
 
-class Driver;
+// One row of a table of commands.
+struct NamedCommand {
+  const char* name;
+  Driver::CommandFunction run;
+};
 
 // step, run, until
 void addSteppingCommands(Driver& driver);

@@ -39,7 +39,8 @@ void Driver::addCommand(std::string name, Command command) {
 }
 
 void Driver::addCommand(std::string name, CommandFunction command) {
-  addCommand(std::move(name), [this, command](const json& request, json& reply) { command(*this, request, reply); });
+  addCommand(std::move(name),
+             [this, command](const json& request, json& reply) { command(*this, request, reply); });
 }
 
 void Driver::quitSession() {

@@ -108,17 +108,14 @@ void reportCursor(Driver& driver, const json&, json& reply) {
   reply["visible"] = driver.engine().input().cursorVisible();
 }
 
+constexpr NamedCommand kCommands[] = {
+    {"pointer", setPointer}, {"touch", setTouch}, {"key", setKey},         {"blur", loseFocus}, {"tap", tap},
+    {"drag", drag},          {"click", click},    {"cursor", reportCursor}};
+
 }  // namespace
 
 void addInputCommands(Driver& driver) {
-  driver.addCommand("pointer", setPointer);
-  driver.addCommand("touch", setTouch);
-  driver.addCommand("key", setKey);
-  driver.addCommand("blur", loseFocus);
-  driver.addCommand("tap", tap);
-  driver.addCommand("drag", drag);
-  driver.addCommand("click", click);
-  driver.addCommand("cursor", reportCursor);
+  for (const NamedCommand& c : kCommands) driver.addCommand(c.name, c.run);
 }
 
 }  // namespace engine

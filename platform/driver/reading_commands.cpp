@@ -46,7 +46,8 @@ void callOperation(Driver& driver, const json& r, json&) {
   Object& o = namedObject(driver.engine(), r);
   std::string op = textField(r, "op");
   std::optional<int> arg;
-  if (r.contains("arg") && !r["arg"].is_null()) arg = static_cast<int>(wholeField(r, "arg", kMinInt32, kMaxInt32));
+  if (r.contains("arg") && !r["arg"].is_null())
+    arg = static_cast<int>(wholeField(r, "arg", kMinInt32, kMaxInt32));
   if (!o.offers(op)) {
     o.invoke(op, arg);  // writes the usual warning
     throw DriverError("object \"" + o.name() + "\" offers no operation \"" + op + "\"");
@@ -79,20 +80,20 @@ void readTrace(Driver& driver, const json& r, json& reply) {
   std::int64_t since = wholeField(r, "since", 0, std::numeric_limits<std::int64_t>::max() / 2, 0);
   const auto& events = driver.engine().log().events();
   json lines = json::array();
-  for (auto i = static_cast<std::size_t>(since); i < events.size(); ++i) lines.push_back(Log::toJson(events[i]));
+  for (auto i = static_cast<std::size_t>(since); i < events.size(); ++i)
+    lines.push_back(Log::toJson(events[i]));
   reply["lines"] = lines;
   reply["next"] = events.size();
 }
 
+constexpr NamedCommand kCommands[] = {{"object", describeObject}, {"objects", listObjects},
+                                      {"call", callOperation},    {"prefs", reportPrefs},
+                                      {"setpref", setPref},       {"trace", readTrace}};
+
 }  // namespace
 
 void addReadingCommands(Driver& driver) {
-  driver.addCommand("object", describeObject);
-  driver.addCommand("objects", listObjects);
-  driver.addCommand("call", callOperation);
-  driver.addCommand("prefs", reportPrefs);
-  driver.addCommand("setpref", setPref);
-  driver.addCommand("trace", readTrace);
+  for (const NamedCommand& c : kCommands) driver.addCommand(c.name, c.run);
 }
 
 }  // namespace engine

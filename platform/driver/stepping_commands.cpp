@@ -59,12 +59,12 @@ void runUntil(Driver& driver, const json& r, json&) {
   }
 }
 
+constexpr NamedCommand kCommands[] = {{"step", stepFrames}, {"run", runSeconds}, {"until", runUntil}};
+
 }  // namespace
 
 void addSteppingCommands(Driver& driver) {
-  driver.addCommand("step", stepFrames);
-  driver.addCommand("run", runSeconds);
-  driver.addCommand("until", runUntil);
+  for (const NamedCommand& c : kCommands) driver.addCommand(c.name, c.run);
 }
 
 }  // namespace engine

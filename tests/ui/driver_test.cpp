@@ -103,7 +103,7 @@ TEST_F(UiDriverTest, TheDriversClickLandsOnTheButtonsRect) {
 
 TEST_F(UiDriverTest, SliderSetsTheValueAsCodeWouldAndRefusesWhatItCannotRead) {
   auto& slider = get<engine::Slider>("Volume");  // 0 to 10, 400 pixels wide
-  slider.interactable = false;                    // code may set it all the same
+  slider.interactable = false;                   // code may set it all the same
   struct Set {
     json value;
     float shown;
