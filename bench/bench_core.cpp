@@ -86,7 +86,7 @@ void BM_Frame1000Objects(benchmark::State& state) {
   for (auto _ : state) e->step();
   state.counters["objects"] = 1000;
   state.counters["behaviours"] = spinners;
-  state.counters["sequences"] = static_cast<double>(e->runningSequences());
+  state.counters["sequences"] = static_cast<double>(e->scheduler().runningSequences());
 }
 BENCHMARK(BM_Frame1000Objects)->Unit(benchmark::kMicrosecond);
 

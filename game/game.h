@@ -1,10 +1,7 @@
 // The game's behaviours and driver commands, installed into an engine.
 #pragma once
 
-namespace engine {
-class Engine;
-class Driver;
-}  // namespace engine
+#include "platform/core/module.h"
 
 namespace game {
 

@@ -2,10 +2,9 @@
 // scene files may name and the systems that run in the frame.
 #pragma once
 
-namespace engine {
+#include "platform/core/module.h"
 
-class Engine;
-class Driver;
+namespace engine {
 
 struct PlatformOptions {
   // Headless runs answer rewarded adverts this way: "granted", "declined", "unavailable".

@@ -1,10 +1,7 @@
 // Registers the presentation behaviours and driver commands.
 #pragma once
 
-namespace engine {
-class Engine;
-class Driver;
-}  // namespace engine
+#include "platform/core/module.h"
 
 namespace game {
 

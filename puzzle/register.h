@@ -1,9 +1,7 @@
 // Registers the puzzle behaviours.
 #pragma once
 
-namespace engine {
-class Engine;
-}
+#include "platform/core/module.h"
 
 namespace game {
 

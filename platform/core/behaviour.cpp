@@ -10,21 +10,21 @@ void Behaviour::startSequence(std::string_view name) {
     warn("no sequence \"" + std::string(name) + "\" on " + type().name);
     return;
   }
-  engine().startSequence(*this, it->second(*this), std::string(name));
+  engine().scheduler().startSequence(*this, it->second(*this), std::string(name));
 }
 
 void Behaviour::startSequence(Sequence sequence, std::string name) {
-  engine().startSequence(*this, std::move(sequence), std::move(name));
+  engine().scheduler().startSequence(*this, std::move(sequence), std::move(name));
 }
 
-void Behaviour::stopSequence(std::string_view name) { engine().stopSequences(*this, name); }
-void Behaviour::stopAllSequences() { engine().stopSequences(*this, std::nullopt); }
+void Behaviour::stopSequence(std::string_view name) { engine().scheduler().stopSequences(*this, name); }
+void Behaviour::stopAllSequences() { engine().scheduler().stopSequences(*this, std::nullopt); }
 
 void Behaviour::invokeLater(std::string_view operation, double seconds) {
-  engine().invokeLater(*this, std::string(operation), seconds);
+  engine().scheduler().invokeLater(*this, std::string(operation), seconds);
 }
-void Behaviour::cancelInvoke(std::string_view operation) { engine().cancelInvoke(*this, operation); }
-bool Behaviour::isInvoking(std::string_view operation) const { return engine().isInvoking(*this, operation); }
+void Behaviour::cancelInvoke(std::string_view operation) { engine().scheduler().cancelInvoke(*this, operation); }
+bool Behaviour::isInvoking(std::string_view operation) const { return engine().scheduler().isInvoking(*this, operation); }
 
 Object* Behaviour::find(std::string_view name) const { return engine().find(name); }
 std::vector<Object*> Behaviour::findWithTag(std::string_view tag) const { return engine().findWithTag(tag); }

@@ -318,30 +318,6 @@ View Engine::view() const {
   return v;
 }
 
-// ---- sequences and delayed calls -------------------------------------------
-
-void Engine::startSequence(Behaviour& owner, Sequence sequence, std::string name) {
-  scheduler_.startSequence(owner, std::move(sequence), std::move(name));
-}
-
-void Engine::stopSequences(const Behaviour& owner, std::optional<std::string_view> name) {
-  scheduler_.stopSequences(owner, name);
-}
-
-std::size_t Engine::runningSequences() const { return scheduler_.runningSequences(); }
-
-void Engine::invokeLater(Behaviour& owner, std::string operation, double seconds) {
-  scheduler_.invokeLater(owner, std::move(operation), seconds);
-}
-
-void Engine::cancelInvoke(const Behaviour& owner, std::string_view operation) {
-  scheduler_.cancelInvoke(owner, operation);
-}
-
-bool Engine::isInvoking(const Behaviour& owner, std::string_view operation) const {
-  return scheduler_.isInvoking(owner, operation);
-}
-
 // ---- the frame ------------------------------------------------------------
 
 namespace {

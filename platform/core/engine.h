@@ -121,13 +121,9 @@ class Engine {
   // The main camera: the first Camera of the scene, or a default view.
   View view() const;
 
-  // Sequences and delayed calls of a behaviour (see Behaviour).
-  void startSequence(Behaviour& owner, Sequence sequence, std::string name);
-  void stopSequences(const Behaviour& owner, std::optional<std::string_view> name);
-  void invokeLater(Behaviour& owner, std::string operation, double seconds);
-  void cancelInvoke(const Behaviour& owner, std::string_view operation);
-  bool isInvoking(const Behaviour& owner, std::string_view operation) const;
-  std::size_t runningSequences() const;  // ended ones wait in the list until the next frame
+  // Sequences and delayed calls of the behaviours (see Behaviour).
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
 
   // One frame: a tick of settings().fixedDelta real seconds, of game time
   // scaled by clock().timeScale(). The window and the page run as many as

@@ -1,10 +1,9 @@
 // Installs the services module: its component types, systems and driver commands.
 #pragma once
 
-namespace engine {
+#include "platform/core/module.h"
 
-class Engine;
-class Driver;
+namespace engine {
 
 // rewardedOutcome: how headless runs answer rewarded adverts ("granted", ...).
 void installServices(Engine& engine, const char* rewardedOutcome);

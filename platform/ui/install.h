@@ -1,10 +1,9 @@
 // Installs the ui module: its component types, systems and driver commands.
 #pragma once
 
-namespace engine {
+#include "platform/core/module.h"
 
-class Engine;
-class Driver;
+namespace engine {
 
 void installUi(Engine& engine);
 void installUiCommands(Driver& driver);

@@ -126,7 +126,7 @@ TEST(SequencesWait, ResumesInTheFirstFrameWhoseTimeHasReachedTheEnd) {
         EXPECT_LT(w.resumedTime - c.dt, w.startedTime + c.amount - engine::kTimeEpsilon);
       }
     }
-    EXPECT_EQ(engine->runningSequences(), 0u);
+    EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
   }
 }
 
@@ -245,12 +245,12 @@ TEST_F(SequencesTest, TypesListTheirSequencesAndStartThemByName) {
     EXPECT_EQ(info->sequences.count(name), 1u) << name;
 
   begin("Simmer");
-  EXPECT_EQ(engine->runningSequences(), 1u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 1u);
   steps(3);
   EXPECT_EQ(cook->simmers, 3);
 
   begin("Boil");
-  EXPECT_EQ(engine->runningSequences(), 1u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 1u);
   auto warnings = testing_support::eventsOf(*engine, "warning");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].fields.value("text", ""), "no sequence \"Boil\" on Cook");
@@ -267,13 +267,13 @@ TEST_F(SequencesTest, StopSequenceStopsOnlyTheNamedOne) {
   steps(6);
   EXPECT_EQ(cook->simmers, 12);
   EXPECT_EQ(cook->stirs, 2);
-  EXPECT_EQ(engine->runningSequences(), 1u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 1u);
 
   call("StopAll");
   steps(2);
   EXPECT_EQ(cook->simmers, 12);
   EXPECT_EQ(countOf("simmer freed"), 1);
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
 }
 
 TEST_F(SequencesTest, ADisabledBehavioursSequencesKeepRunning) {
@@ -295,7 +295,7 @@ TEST_F(SequencesTest, DestroyingTheObjectMidWaitEndsItsSequences) {
   EXPECT_EQ(countOf("stir freed"), 1);
   steps(10);
   EXPECT_EQ(calls().size(), 2u) << ::testing::PrintToString(calls());  // nothing resumed
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
 }
 
 TEST_F(SequencesTest, DestroyingTheBehaviourAloneEndsItsSequences) {
@@ -305,7 +305,7 @@ TEST_F(SequencesTest, DestroyingTheBehaviourAloneEndsItsSequences) {
   EXPECT_EQ(countOf("simmer freed"), 1);
   steps(3);
   EXPECT_EQ(countOf("simmer 3"), 0);
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
   EXPECT_TRUE(chef->alive());
 }
 
@@ -318,22 +318,22 @@ TEST_F(SequencesTest, ASequenceDestroyedEarlierInTheSameFrameDoesNotResume) {
   Object& second = engine->create("Second");
   second.add<Cook>();
   // Listed before the second cook's simmer, and due in the same frame.
-  engine->startSequence(*cook, destroyAfterAFrame(*engine, second), "destroy");
+  engine->scheduler().startSequence(*cook, destroyAfterAFrame(*engine, second), "destroy");
   engine->dispatch([&] { second.invoke("Begin"); });
-  EXPECT_EQ(engine->runningSequences(), 2u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 2u);
   steps(1);
   EXPECT_EQ(engine->find("Second"), nullptr);
   EXPECT_EQ(calls(), (Calls{"simmer freed"}));
   steps(2);
   EXPECT_EQ(calls(), (Calls{"simmer freed"}));
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
 }
 
 TEST_F(SequencesTest, ASequenceThatStopsItselfEndsSafely) {
   begin("Countdown");
   steps(6);
   EXPECT_EQ(calls(), (Calls{"tick 1", "tick 2", "tick 3", "stopped itself", "countdown freed"}));
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
 }
 
 TEST_F(SequencesTest, ASequenceThatDestroysItsOwnObjectEndsSafely) {
@@ -347,7 +347,7 @@ TEST_F(SequencesTest, ASequenceThatDestroysItsOwnObjectEndsSafely) {
   EXPECT_EQ(countOf("simmer freed"), 1);
   steps(3);
   EXPECT_EQ(countOf("vanish resumed"), 0);
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
 }
 
 TEST_F(SequencesTest, AKeptObjectsSequencesRunOnAfterASceneLoad) {
@@ -368,7 +368,7 @@ TEST_F(SequencesTest, AnotherObjectsSequencesEndWithTheSceneItBelongedTo) {
   engine->loadScene("Dining");
   steps(1);
   EXPECT_EQ(countOf("simmer freed"), 1);
-  EXPECT_EQ(engine->runningSequences(), 0u);
+  EXPECT_EQ(engine->scheduler().runningSequences(), 0u);
 }
 
 // ---- delayed calls ---------------------------------------------------------------------

@@ -88,7 +88,7 @@ TEST_F(Blink, EmptyListsNeverChangeTheSpriteAndALoopingOneStopsWithOneWarning) {
   std::int64_t frame = engine_->clock().frame();
   step(10);
   EXPECT_EQ(engine_->clock().frame(), frame + 10);
-  EXPECT_EQ(engine_->runningSequences(), 0u);
+  EXPECT_EQ(engine_->scheduler().runningSequences(), 0u);
 }
 
 TEST_F(Blink, RepeatAnimationPlaysBackwardsOnItsTargetOnceAndSeveralRunAtOnce) {
@@ -137,7 +137,7 @@ TEST_F(Blink, ATargetDestroyedMidWayEndsItsSequence) {
   EXPECT_EQ(sprite("Target"), "art/f2.svg");
   engine_->destroy(*engine_->find("Target"));
   step(120);
-  EXPECT_EQ(engine_->runningSequences(), 0u);
+  EXPECT_EQ(engine_->scheduler().runningSequences(), 0u);
   EXPECT_TRUE(warnings().empty());
 }
 
