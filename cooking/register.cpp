@@ -1,7 +1,6 @@
 #include "cooking/register.h"
 
 #include "cooking/boiling_br.h"
-#include "cooking/cursor_command.h"
 #include "cooking/cutting_br.h"
 #include "cooking/drag.h"
 #include "cooking/eating.h"
@@ -11,7 +10,6 @@
 #include "cooking/sound_cue.h"
 #include "cooking/toping_br.h"
 #include "platform/core/engine.h"
-#include "platform/driver/driver.h"
 
 namespace game {
 
@@ -30,7 +28,5 @@ void registerCooking(engine::Engine& engine) {
   r.add<SoundCue>("SoundCue");
   engine.addSystem<ServedDishCarrier>(engine);
 }
-
-void registerCookingCommands(engine::Driver& driver) { addCursorCommand(driver); }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Registers the cooking behaviours and driver commands.
+// Registers the cooking behaviours.
 #pragma once
 
 #include "platform/core/module.h"
@@ -6,6 +6,5 @@
 namespace game {
 
 void registerCooking(engine::Engine& engine);
-void registerCookingCommands(engine::Driver& driver);
 
 }  // namespace game

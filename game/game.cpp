@@ -20,8 +20,6 @@ void registerGame(engine::Engine& engine) {
 
 void registerGameCommands(engine::Driver& driver) {
   registerNavigationCommands(driver);
-  registerCookingCommands(driver);
-  registerPuzzleCommands(driver);
   registerPresentationCommands(driver);
 }
 

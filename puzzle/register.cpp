@@ -1,7 +1,6 @@
 #include "puzzle/register.h"
 
 #include "platform/core/engine.h"
-#include "platform/driver/driver.h"
 #include "puzzle/button_manager.h"
 #include "puzzle/dynamic_particle.h"
 #include "puzzle/game_manager.h"
@@ -11,7 +10,6 @@
 #include "puzzle/level_rules.h"
 #include "puzzle/live_drops.h"
 #include "puzzle/particle_generator.h"
-#include "puzzle/puzzle_commands.h"
 
 namespace game {
 
@@ -33,7 +31,5 @@ void registerPuzzle(engine::Engine& engine) {
   r.add<ButtonManager>("ButtonManager");
   r.add<PuzzleBackKey>("PuzzleBackKey");
 }
-
-void registerPuzzleCommands(engine::Driver& driver) { addPuzzleCommands(driver); }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Registers the puzzle behaviours and driver commands.
+// Registers the puzzle behaviours.
 #pragma once
 
 #include "platform/core/module.h"
@@ -6,6 +6,5 @@
 namespace game {
 
 void registerPuzzle(engine::Engine& engine);
-void registerPuzzleCommands(engine::Driver& driver);
 
 }  // namespace game

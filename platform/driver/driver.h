@@ -25,10 +25,13 @@ class Driver {
  public:
   // A handler fills the reply (which already has "ok": true).
   using Command = std::function<void(const nlohmann::json& request, nlohmann::json& reply)>;
+  // The same as a plain function, handed this driver.
+  using CommandFunction = void (*)(Driver& driver, const nlohmann::json& request, nlohmann::json& reply);
 
   explicit Driver(Engine& engine);
 
   void addCommand(std::string name, Command command);
+  void addCommand(std::string name, CommandFunction command);
   // How one frame is run: headless steps the engine; the window also draws.
   void setFrameRunner(std::function<void()> runFrame) { runFrame_ = std::move(runFrame); }
   // Where "click" aims: an object's centre (its sprite's bounds when it has one).
@@ -60,7 +63,7 @@ class Driver {
   Vec3 centreOf(const Object& o) const { return centre_(o); }
 
  private:
-  void addBuiltins();
+  void quitSession();
   void stamp(nlohmann::json& reply) const;
 
   Engine& engine_;

@@ -30,6 +30,26 @@ const json& requireField(const json& request, const char* key) {
   return *it;
 }
 
+std::string textField(const json& request, const char* key) {
+  const json& v = requireField(request, key);
+  if (!v.is_string()) throw DriverError(std::string("field \"") + key + "\" must be a text");
+  return v.get<std::string>();
+}
+
+bool flagField(const json& request, const char* key, bool fallback) {
+  auto it = request.find(key);
+  if (it == request.end()) return fallback;
+  if (!it->is_boolean()) throw DriverError(std::string("field \"") + key + "\" must be true or false");
+  return it->get<bool>();
+}
+
+Object& namedObject(Engine& engine, const json& request) {
+  std::string name = textField(request, "name");
+  Object* o = engine.find(name);
+  if (!o) throw DriverError("no object named \"" + name + "\"");
+  return *o;
+}
+
 double numberValue(const json& v, const char* key, double min, double max) {
   if (!v.is_number()) throw DriverError(std::string("field \"") + key + "\" must be a number");
   double d = v.get<double>();

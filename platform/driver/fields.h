@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/physics_bounds.h"
 
 namespace engine {
+
+class Engine;
+class Object;
 
 // The documented ranges (docs/driver.md).
 inline constexpr std::int64_t kMaxFrames = 10'000'000;  // step, drag
@@ -18,8 +23,16 @@ inline constexpr double kMaxSeconds = 1e6;              // run, until's timeout
 // can carry a dragged body out of them.
 inline constexpr double kMaxWorldCoordinate = PhysicsBounds::kMaxCoordinate;
 inline constexpr double kMaxScreenOverhang = 1e6;  // pixels past the screen's edges
+// touch's id, call's arg, setpref's value: 32-bit signed.
+inline constexpr std::int64_t kMinInt32 = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
 const nlohmann::json& requireField(const nlohmann::json& request, const char* key);
+std::string textField(const nlohmann::json& request, const char* key);
+// true or false; the fallback when the field is absent.
+bool flagField(const nlohmann::json& request, const char* key, bool fallback);
+// The object the request's "name" names.
+Object& namedObject(Engine& engine, const nlohmann::json& request);
 
 // A number in [min, max]; the fallback when the field is absent.
 double numberField(const nlohmann::json& request, const char* key, double min, double max);

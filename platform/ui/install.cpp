@@ -1,7 +1,10 @@
 #include "platform/ui/install.h"
 
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
+#include "platform/driver/fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -51,6 +54,19 @@ void pressElement(Driver& driver, const json& request, json& reply) {
   reply["selected"] = who;
 }
 
+// {"cmd": "slider", "name": N, "value": V}: the Slider on N set as code would,
+// clamped to its range whether it is interactable or not; no frame.
+void setSlider(Driver& driver, const json& request, json& reply) {
+  Object& o = namedObject(driver.engine(), request);
+  // Any number a float holds: converting one past that is undefined.
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  double value = numberField(request, "value", -kFloatMax, kFloatMax);
+  Slider* slider = o.get<Slider>();
+  if (!slider) throw DriverError("object \"" + o.name() + "\" has no Slider");
+  slider->setValue(static_cast<float>(value));
+  reply["value"] = slider->value();
+}
+
 }  // namespace
 
 void installUiCommands(Driver& driver) {
@@ -60,6 +76,7 @@ void installUiCommands(Driver& driver) {
     Object* o = driver.engine().system<EventSystem>()->selected();
     reply["selected"] = o ? json(o->name()) : json(nullptr);
   });
+  driver.addCommand("slider", setSlider);
 }
 
 }  // namespace engine

@@ -135,7 +135,7 @@ class InputProbe : public engine::Behaviour {
   int total = 0;
 
   static void describe(engine::TypeBuilder<InputProbe>& t) {
-    t.op("Add", &InputProbe::Add).op("Bump", &InputProbe::Bump);
+    t.op("Add", &InputProbe::Add).op("Bump", &InputProbe::Bump).op("HideCursor", &InputProbe::HideCursor);
   }
   void fields(engine::FieldVisitor& v) override { v("total", total); }
   void update() override {
@@ -145,6 +145,7 @@ class InputProbe : public engine::Behaviour {
   }
   void Add(int n) { total += n; }
   void Bump() { total += 100; }
+  void HideCursor() { engine().input().setCursorVisible(false); }
 };
 
 class Driver : public ::testing::Test {
@@ -548,6 +549,32 @@ TEST_F(Driver, PrefsAndTrace) {
   EXPECT_EQ(r["lines"][1]["frame"], 31);
   EXPECT_EQ(r["next"], next + 2);
   EXPECT_EQ(cmd(R"({"cmd": "trace", "since": 100000})")["lines"], json::array());
+}
+
+TEST_F(Driver, CursorSaysWhetherThePointerIsShown) {
+  // Any driver answers it, with or without the game; it takes no fields and ignores others.
+  struct Case {
+    const char* before;  // a command sent first, or none
+    std::string line;
+    bool visible;
+  } cases[] = {
+      {nullptr, R"({"cmd": "cursor"})", true},
+      {nullptr, R"({"cmd": "cursor", "visible": false})", true},
+      {R"({"cmd": "call", "name": "Probe", "op": "HideCursor"})", R"({"cmd": "cursor"})", false},
+      {R"({"cmd": "step"})", R"({"cmd": "cursor"})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.before) {
+      ASSERT_EQ(cmd(c.before)["ok"], true);
+    }
+    std::int64_t frameBefore = engine_->clock().frame();
+    json r = cmd(c.line);
+    EXPECT_EQ(r["ok"], true);
+    EXPECT_EQ(r["visible"], c.visible);
+    EXPECT_EQ(r["frame"], frameBefore) << "runs no frame";
+  }
+  EXPECT_EQ(cmd(R"({"cmd": "step"})")["frame"], 2);
 }
 
 TEST_F(Driver, BadCommandsGetAClearMessageAndTheGameGoesOn) {

@@ -1,41 +1,11 @@
-// The puzzle's driver additions: the slider command, the fields the object
-// reply lists for the puzzle and oscillation behaviours, and the click
-// sound of UI buttons.
+// The puzzle's driver additions: the fields the object reply lists for the
+// puzzle and oscillation behaviours, and the click sound of UI buttons.
 #include <gtest/gtest.h>
 
-#include "platform/ui/slider.h"
 #include "tests/puzzle/puzzle_support.h"
 #include "tests/support/scene_folder.h"
 
 using nlohmann::json;
-
-TEST(PuzzleDriver, SliderSetsTheValueClampedAndRefusesWhatItCannotDo) {
-  auto g = puzzle_test::openLevel("1");
-  g.step();
-  json r = g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 0.42}});
-  EXPECT_NEAR(r["value"].get<double>(), 0.42, 1e-6);
-  EXPECT_EQ(r["frame"], 1) << "runs no frame";
-  EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 7}})["value"], 1.0);
-  EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", -3}})["value"], 0.0);
-  // Numbers past what a float holds clamp like any other.
-  EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 1e39}})["value"], 1.0);
-  EXPECT_EQ(g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", -1e39}})["value"], 0.0);
-  g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", 0.5}});
-
-  struct Bad {
-    json command;
-    const char* says;
-  } bad[] = {{{{"cmd", "slider"}, {"name", "Nobody"}, {"value", 0.1}}, "no object named \"Nobody\""},
-             {{{"cmd", "slider"}, {"name", "Glass"}, {"value", 0.1}}, "\"Glass\" has no Slider"},
-             {{{"cmd", "slider"}, {"name", "PenBar"}, {"value", "full"}}, "\"value\""},
-             {{{"cmd", "slider"}, {"value", 0.1}}, "\"name\""}};
-  for (const Bad& b : bad) {
-    json reply = g.sendRaw(b.command);
-    EXPECT_FALSE(reply["ok"].get<bool>()) << b.command.dump();
-    EXPECT_NE(reply.value("error", "").find(b.says), std::string::npos) << reply.dump();
-  }
-  EXPECT_FLOAT_EQ(g.engine->find("PenBar")->get<engine::Slider>()->value(), 0.5f);
-}
 
 TEST(PuzzleDriver, TheObjectReplyListsThePuzzleFieldsByName) {
   auto g = puzzle_test::openLevel("23");  // a water tap and a lava tap

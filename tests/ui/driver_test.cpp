@@ -1,8 +1,10 @@
-// The driver's ui and selected commands, and what the object reply shows of widgets.
+// The driver's ui, selected and slider commands, and what the object reply shows of widgets.
 #include "platform/driver/driver.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -97,6 +99,52 @@ TEST_F(UiDriverTest, TheDriversClickLandsOnTheButtonsRect) {
   json reply = send({{"cmd", "click"}, {"name", "Play"}});
   EXPECT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(probe().hits, std::vector<int>{7});
+}
+
+TEST_F(UiDriverTest, SliderSetsTheValueAsCodeWouldAndRefusesWhatItCannotRead) {
+  auto& slider = get<engine::Slider>("Volume");  // 0 to 10, 400 pixels wide
+  slider.interactable = false;                   // code may set it all the same
+  struct Set {
+    json value;
+    float shown;
+  } sets[] = {{7.5, 7.5f}, {12, 10}, {-3, 0}, {1e30, 10}, {-1e30, 0}, {2, 2}};
+  for (const Set& s : sets) {
+    json reply = send({{"cmd", "slider"}, {"name", "Volume"}, {"value", s.value}});
+    EXPECT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_FLOAT_EQ(reply["value"].get<float>(), s.shown) << s.value;
+    EXPECT_EQ(reply["frame"], 1) << "runs no frame";
+    EXPECT_NEAR(get<engine::UiRect>("Fill").screenRect().w, 40 * s.shown, 1e-3) << "the fill follows";
+  }
+
+  struct Bad {
+    json command;
+    std::string error;
+  } bad[] = {
+      {{{"cmd", "slider"}, {"value", 1}}, "missing field \"name\""},
+      {{{"cmd", "slider"}, {"name", "Volume"}}, "missing field \"value\""},
+      {{{"cmd", "slider"}, {"name", 3}, {"value", 1}}, "field \"name\" must be a text"},
+      {{{"cmd", "slider"}, {"name", "Volume"}, {"value", "full"}}, "field \"value\" must be a number"},
+      {{{"cmd", "slider"}, {"name", "Volume"}, {"value", nullptr}}, "field \"value\" must be a number"},
+      {{{"cmd", "slider"}, {"name", "Volume"}, {"value", 1e39}},
+       "field \"value\" must be a number from -3.4028234663852886e+38 to 3.4028234663852886e+38"},
+      {{{"cmd", "slider"}, {"name", "Volume"}, {"value", -1e39}},
+       "field \"value\" must be a number from -3.4028234663852886e+38 to 3.4028234663852886e+38"},
+      {{{"cmd", "slider"}, {"name", "Nobody"}, {"value", 1}}, "no object named \"Nobody\""},
+      {{{"cmd", "slider"}, {"name", "Play"}, {"value", 1}}, "object \"Play\" has no Slider"},
+  };
+  for (const Bad& b : bad) {
+    json reply = send(b.command);
+    EXPECT_EQ(reply["ok"], false) << b.command.dump();
+    EXPECT_EQ(reply["error"], b.error) << b.command.dump();
+    EXPECT_EQ(reply["frame"], 1) << b.command.dump();
+  }
+  EXPECT_FLOAT_EQ(slider.value(), 2) << "a refusal changes nothing";
+
+  // The game goes on: frames run and a press still sets the slider.
+  slider.interactable = true;
+  json reply = send({{"cmd", "tap"}, {"x", 400}, {"y", 120}, {"space", "screen"}});
+  EXPECT_EQ(reply["frame"], 3);
+  EXPECT_FLOAT_EQ(slider.value(), 7.5f);
 }
 
 }  // namespace
