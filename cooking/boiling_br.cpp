@@ -27,7 +27,7 @@ void boiling_br::next() { startSequence("next"); }
 
 engine::Sequence boiling_br::nextSequence() {
   co_await engine::wait(kHandOverWait);
-  goViaLoading(engine(), "Toping_br");
+  goViaLoading(engine(), nextStation("Boiling"));
 }
 
 void boiling_br::home() { leaveForHome(engine()); }

@@ -112,7 +112,7 @@ void Cutting_br::home() { leaveForHome(engine()); }
 
 engine::Sequence Cutting_br::nextSequence() {
   co_await engine::wait(0.5);
-  goViaLoading(engine(), "Mixing");
+  goViaLoading(engine(), nextStation("cutting_br"));
 }
 
 engine::Sequence Cutting_br::kf_potato() {

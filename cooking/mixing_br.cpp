@@ -51,7 +51,7 @@ engine::Sequence mixing_br::nextSequence() {
   playBurst(*this, "final");
   playSound(*this, "line");
   co_await engine::wait(kHandOverWait);
-  goViaLoading(engine(), "Boiling");
+  goViaLoading(engine(), nextStation("Mixing"));
 }
 
 void mixing_br::home() { leaveForHome(engine()); }

@@ -37,9 +37,9 @@ engine::Sequence selection_br::sl() {
   }
   GameManager1& gm = GameManager1::Instance();
   gm.pato = chosen->name();
-  gm.Scene_name = "cutting_br";
+  gm.Scene_name = nextStation("Selection_br");
   co_await engine::wait(0.8);
-  goViaLoading(engine(), "cutting_br");  // the target is stored as the choice is made, and again here
+  goViaLoading(engine(), nextStation("Selection_br"));  // the target is stored as the choice is made, and again here
   log(gm.pato.value_or(""));
 }
 

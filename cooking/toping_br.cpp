@@ -169,7 +169,7 @@ engine::Sequence toping_br::houseVideo(engine::Ref<engine::Object> lock) {
 
 engine::Sequence toping_br::nextSequence() {
   co_await engine::wait(0.5);
-  loadScene("Eating");  // straight on: the served dish is carried, not routed
+  loadScene(nextStation("Toping_br"));  // straight on: the served dish is carried, not routed
 }
 
 void toping_br::home() {

@@ -4,7 +4,16 @@
 #include "navigation/game_manager1.h"
 #include "platform/core/engine.h"
 
+#include <iterator>
+
 namespace game {
+
+std::string nextStation(std::string_view station) {
+  const std::size_t count = std::size(kCookingOrder);
+  for (std::size_t i = 0; i + 1 < count; ++i)
+    if (station == kCookingOrder[i]) return kCookingOrder[i + 1];
+  return "MainMenu";
+}
 
 void goViaLoading(engine::Engine& engine, std::string scene) {
   engine.loadScene("Loading_br");
