@@ -1,9 +1,8 @@
-// The controller of one puzzle level. A finger drags a line, built point by
-// point as a chain of thin box segments; the stroke spends ink from the pen
-// slider, and may stop early when it would run into something solid. A
-// finished line becomes a heavy falling body. The level is frozen until the
-// first finished line: then the glass and the obstacles become dynamic and
-// every tap opens.
+// The controller of one puzzle level. A finger drags a line (LineBuilder);
+// the stroke spends the pen's ink (PenInk), and may stop early when it would
+// run into something solid. A finished line becomes a heavy falling body. The
+// level is frozen until the first finished line: then the glass and the
+// obstacles become dynamic and every tap opens.
 #pragma once
 
 #include <vector>
@@ -11,18 +10,19 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 #include "platform/media/line_renderer.h"
-#include "platform/physics/collider_2d.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/slider.h"
+#include "puzzle/line_builder.h"
+#include "puzzle/pen_ink.h"
 
 namespace game {
 
 class GameManager : public engine::Behaviour {
  public:
-  static constexpr float kLineWidth = 0.05f;
-  static constexpr float kSegmentHeight = 0.1f;  // while drawing; 0.05 once finished
-  static constexpr float kInkPerUnit = 1.0f / 25;
-  static constexpr float kLineMassFactor = 500;
+  // The line's sizes and weight, which the benchmark's model of a level reads.
+  static constexpr float kLineWidth = LineBuilder::kWidth;
+  static constexpr float kSegmentHeight = LineBuilder::kDrawingHeight;
+  static constexpr float kLineMassFactor = LineBuilder::kMassFactor;
 
   // Designer settings.
   engine::Color lineColor{0.2f, 0.2f, 0.25f, 1};
@@ -37,15 +37,9 @@ class GameManager : public engine::Behaviour {
 
   // Working state.
   std::vector<engine::ObjectRef> Obs;
-  std::vector<engine::ObjectRef> listLine;
-  std::vector<engine::Vec2> listPoint;
-  engine::ObjectRef currentLine;
-  engine::ObjectRef currentColliderObject;
   std::vector<engine::ObjectRef> waterTap;
   engine::ObjectRef Glass;
   engine::Vec3 LastMosPos;
-  engine::ComponentRef<engine::BoxCollider2D> currentBoxCollider2D;
-  engine::ComponentRef<engine::LineRenderer> currentLineRenderer;
   bool stopHolding = false;
   bool allowDrawing = true;
   int clickCont = 0;
@@ -60,19 +54,18 @@ class GameManager : public engine::Behaviour {
   void update() override;
   void StopAllPhysics();
 
+  PenInk pen() const;
+
  private:
   engine::Vec3 pointerWorld() const;
-  float ink() const;
-  void CreateLine(engine::Vec2 mousePosition);
   void drawingStep(engine::Vec3 pointer);
-  bool blocked(engine::Vec3 pointer) const;
   void blockedFinish();
   void releaseStep();
-  void lineBodyStep();
   void physicsStart();
-  void finishSegments(bool enableColliders);
   void showPencil(bool shown);
   void setWobble(bool on);
+
+  LineBuilder lines_;
 };
 
 }  // namespace game

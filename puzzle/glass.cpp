@@ -1,6 +1,5 @@
 #include "puzzle/glass.h"
 
-#include <cmath>
 #include <string>
 
 #include "navigation/lookup.h"
@@ -9,8 +8,8 @@
 #include "platform/media/particle_emitter.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/sprites/sprite_renderer.h"
-#include "platform/ui/slider.h"
 #include "puzzle/game_manager.h"
+#include "puzzle/stars.h"
 
 namespace game {
 
@@ -60,14 +59,7 @@ void GlassFill::onTriggerEnter2D(const engine::Contact2D& contact) {
 }
 
 void GlassFill::win() {
-  float ink = gm && gm->PenCapacity ? gm->PenCapacity->value() : 0;
-  int p = static_cast<int>(std::floor(ink * 100));
-  if (p > 75)
-    Star = 3;
-  else if (p > 50)
-    Star = 2;
-  else if (p > 25)
-    Star = 1;
+  Star = stars::awarded(gm ? gm->pen().percentLeft() : 0);
   log(std::to_string(Star) + "star");
   engine::vibrate(engine(), engine::Haptic::LevelWon);
   if (gm) setFace(gm->HappyGlass);

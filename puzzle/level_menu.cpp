@@ -1,10 +1,12 @@
 #include "puzzle/level_menu.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphics.h"
+#include "puzzle/stars.h"
 
 namespace game {
 
@@ -40,17 +42,10 @@ void LockedLevels::UnLockLevels() {
   if (prefs().get(object().name()) == 1) {
     if (text) text->color = {1, 1, 1, 1};
     if (button) button->interactable = true;
-    int stars = prefs().get("Star" + object().name());
     engine::Object* row = starRow();
-    int all = row ? static_cast<int>(row->childCount()) : 0;
-    if (stars == 3)
-      showStars(all);
-    else if (stars == 2)
-      showStars(all - 1);
-    else if (stars == 1)
-      showStars(1);
-    else if (stars == 0)
-      showStars(0);
+    int rowSize = row ? static_cast<int>(row->childCount()) : 0;
+    if (std::optional<int> shown = stars::menuShown(prefs().get("Star" + object().name()), rowSize))
+      showStars(*shown);
   } else {
     if (button) button->interactable = false;
     if (text) text->color = {1, 1, 1, 0.5f};

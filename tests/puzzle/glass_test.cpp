@@ -133,6 +133,34 @@ TEST(Glass, TheSeventyFirstDropAwardsStarsFromTheInkLeft) {
   }
 }
 
+// The HUD and the award draw their lines one percent apart on purpose: won
+// with the pen at exactly 75, 50 or 25 %, the HUD still shows a star the win
+// does not give.
+TEST(Glass, AtExactlyAThresholdTheHudShowsOneStarMoreThanTheWinAwards) {
+  struct Case {
+    double ink;  // a tenth of a unit of stroke takes it down to the threshold
+    const char* percent;
+    int hud, won;
+  } cases[] = {{0.755, "75 %", 3, 2}, {0.505, "50 %", 2, 1}, {0.255, "25 %", 1, 0}};
+  for (const Case& c : cases) {
+    auto g = puzzle_test::openLevel("1");
+    g.step();
+    g.send({{"cmd", "slider"}, {"name", "PenBar"}, {"value", c.ink}});
+    // Held, so the level stays frozen and the ink stays where the stroke left it.
+    g.send({{"cmd", "pointer"}, {"action", "down"}, {"x", -8.0}, {"y", 3.0}});
+    g.step(2);
+    g.send({{"cmd", "pointer"}, {"action", "move"}, {"x", -7.9}, {"y", 3.0}});
+    g.step();
+    ASSERT_EQ(g.engine->find("PenPercent")->get<engine::Text>()->text, c.percent);
+    pour(g, 71);
+    ASSERT_EQ(counted(g), 71) << c.percent;
+    int hud = 0;
+    for (const char* star : {"HudStar1", "HudStar2", "HudStar3"}) hud += g.engine->find(star)->activeSelf();
+    EXPECT_EQ(hud, c.hud) << c.percent;
+    EXPECT_EQ(g.logCount(std::to_string(c.won) + "star"), 1) << c.percent;
+  }
+}
+
 TEST(Glass, LaterDropsAreCountedAndLoggedOnly) {
   auto g = puzzle_test::openLevel("1");
   g.step();
