@@ -2,6 +2,8 @@
 // standard input, with the game's state commands and the menu walk.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +18,8 @@ namespace {
 std::vector<json> drive(const std::vector<json>& commands, const std::string& flags = "") {
   std::string input;
   for (const json& c : commands) input += c.dump() + "\n";
-  std::string prefs = ::testing::TempDir() + "/nav-driver-prefs.json";
+  // One file a test process: runs in parallel share the temporary folder.
+  std::string prefs = ::testing::TempDir() + "/nav-driver-prefs-" + std::to_string(::getpid()) + ".json";
   std::remove(prefs.c_str());
   std::string out;
   int code = testing_support::runBiryani("--headless --driver --prefs " + prefs + " " + flags, input, out);
@@ -126,7 +129,7 @@ TEST(GameDriver, StateCommandsSetAndUnsetTheSharedState) {
 // The privacy notice across runs of the game on one preference file: it asks
 // on the first start only, once accepted.
 TEST(GameRestart, TheNoticeAsksUntilAcceptedAndNotAgainAfterARestart) {
-  std::string prefs = ::testing::TempDir() + "/nav-notice-prefs.json";
+  std::string prefs = ::testing::TempDir() + "/nav-notice-prefs-" + std::to_string(::getpid()) + ".json";
   std::remove(prefs.c_str());
   auto run = [&](bool accept) {
     std::string input = json{{"cmd", "until"}, {"scene", "MainMenu"}}.dump() + "\n" +
