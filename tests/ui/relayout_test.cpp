@@ -28,6 +28,13 @@ engine::Rect rectOf(engine::Engine& e, const char* name) {
   return e.find(name)->get<engine::UiRect>()->screenRect();
 }
 
+// The list's content sits where the scroll view's position says.
+void contentAtItsPosition(engine::Engine& e) {
+  engine::Rect list = rectOf(e, "List"), content = rectOf(e, "ListContent");
+  float pos = e.find("List")->get<engine::ScrollView>()->verticalNormalizedPosition();
+  EXPECT_NEAR(content.y, list.y - pos * (content.h - list.h), 0.01f);
+}
+
 TEST(Relayout, ChangesMadeStraightFromCodeShowInTheNextFrame) {
   struct Case {
     const char* what;
@@ -56,20 +63,12 @@ TEST(Relayout, ChangesMadeStraightFromCodeShowInTheNextFrame) {
        [](engine::Engine& e) {
          e.find("ListContent")->setLocalPosition({0, 500, 0});
        },
-       [](engine::Engine& e) {
-         engine::Rect list = rectOf(e, "List"), content = rectOf(e, "ListContent");
-         float pos = e.find("List")->get<engine::ScrollView>()->verticalNormalizedPosition();
-         EXPECT_NEAR(content.y, list.y - pos * (content.h - list.h), 0.01f);
-       }},
+       contentAtItsPosition},
       {"the scroll view scaled",
        [](engine::Engine& e) {
          e.find("List")->setLocalScale({1, 0.5f, 1});
        },
-       [](engine::Engine& e) {
-         engine::Rect list = rectOf(e, "List"), content = rectOf(e, "ListContent");
-         float pos = e.find("List")->get<engine::ScrollView>()->verticalNormalizedPosition();
-         EXPECT_NEAR(content.y, list.y - pos * (content.h - list.h), 0.01f);
-       }},
+       contentAtItsPosition},
       {"a slider changed while hidden, then shown",
        [](engine::Engine& e) {
          e.find("Volume")->setActive(false);
