@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 using bench::gameEngine;
 
 // Half a second into the scene, so the start-up work is behind it.
-// walkTree: each call stage walks the whole tree, as before the frame list.
+// walkTree: each call stage walks the whole tree, as before the frame list,
+// and the UI reads every element under its canvases for its layout, as
+// before it read only its widgets.
 void frameOf(benchmark::State& state, const char* scene, bool walkTree = false) {
   engine::EngineSettings settings;
   settings.walkTreeEachStage = walkTree;

@@ -44,7 +44,35 @@ struct Projection {
   float pixels(float worldUnits) const { return worldUnits * view.pixelsPerUnit() * scale; }
 };
 
+// Where a sprite's picture lands on screen; none when it is under half a pixel.
+std::optional<Placement> placementOf(const SpriteBase& sprite, const Bounds2D& rect,
+                                     const Projection& project) {
+  Affine world = sprite.object().localToWorld();
+  // The picture's corners on screen: u runs along its width, v up its height.
+  Vec2 a = project(world.point({rect.min.x, rect.min.y, 0}));
+  Vec2 b = project(world.point({rect.max.x, rect.min.y, 0}));
+  Vec2 d = project(world.point({rect.min.x, rect.max.y, 0}));
+  Vec2 u{b.x - a.x, b.y - a.y}, v{d.x - a.x, d.y - a.y};
+  Placement p;
+  p.size = {std::hypot(u.x, u.y), std::hypot(v.x, v.y)};
+  if (p.size.x < 0.5f || p.size.y < 0.5f) return std::nullopt;
+  p.centre = {a.x + (u.x + v.x) / 2, a.y + (u.y + v.y) / 2};
+  // With y down on screen an upright picture has u x v < 0; a mirrored
+  // transform (a negative scale) draws it flipped, turned so that its
+  // left edge still lands where u starts.
+  bool mirrored = u.x * v.y - u.y * v.x > 0;
+  p.angle = (mirrored ? std::atan2(-u.y, -u.x) : std::atan2(u.y, u.x)) / kDegToRad;
+  p.flipX = sprite.flipX != mirrored;
+  p.flipY = sprite.flipY;
+  return p;
+}
+
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The game area in output pixels, viewport-relative.
+Bounds gameArea(const Letterbox& box) {
+  return {0, 0, static_cast<float>(box.width), static_cast<float>(box.height)};
+}
 
 }  // namespace
 
@@ -167,105 +195,101 @@ void Renderer::collectScene() {
 }
 
 void Renderer::drawItem(const Item& item, const View& view) {
-  Projection project{view, box_.scale};
-  Bounds screen{0, 0, static_cast<float>(box_.width), static_cast<float>(box_.height)};
   switch (item.kind) {
-    case Item::Sprite: {
-      auto& sprite = static_cast<SpriteBase&>(*item.component);
-      const SpriteImage* picture = sprite.image();
-      std::optional<Bounds2D> rect = sprite.localRect();
-      if (!picture || !rect) return;
-      Affine world = sprite.object().localToWorld();
-      // The picture's corners on screen: u runs along its width, v up its height.
-      Vec2 a = project(world.point({rect->min.x, rect->min.y, 0}));
-      Vec2 b = project(world.point({rect->max.x, rect->min.y, 0}));
-      Vec2 d = project(world.point({rect->min.x, rect->max.y, 0}));
-      Vec2 u{b.x - a.x, b.y - a.y}, v{d.x - a.x, d.y - a.y};
-      Placement p;
-      p.size = {std::hypot(u.x, u.y), std::hypot(v.x, v.y)};
-      if (p.size.x < 0.5f || p.size.y < 0.5f) return;
-      p.centre = {a.x + (u.x + v.x) / 2, a.y + (u.y + v.y) / 2};
-      // With y down on screen an upright picture has u x v < 0; a mirrored
-      // transform (a negative scale) draws it flipped, turned so that its
-      // left edge still lands where u starts.
-      bool mirrored = u.x * v.y - u.y * v.x > 0;
-      p.angle = (mirrored ? std::atan2(-u.y, -u.x) : std::atan2(u.y, u.x)) / kDegToRad;
-      p.flipX = sprite.flipX != mirrored;
-      p.flipY = sprite.flipY;
-      if (!boundsOf(p).overlaps(screen)) {
-        ++stats_.skipped;
-        return;
-      }
-      int w = static_cast<int>(std::lround(p.size.x)), h = static_cast<int>(std::lround(p.size.y));
-      const Texture* t = nullptr;
-      if (sprite.maskInteraction == SpriteBase::VisibleOutsideMask)
-        t = masks_.cut(sprite, *picture, *rect, w, h);
-      if (!t) t = textures_.get(picture->file, w, h);
-      if (!t) return;
-      if (backgroundPending_ && hidesGameArea(*t, p, sprite.color)) backgroundPending_ = false;
-      paintBackground();
-      if (std::fmod(std::abs(p.angle), 360.f) < 1e-3f)
-        paintTexture(target_, *t, p, sprite.color);
-      else
-        turned_.paint(*t, p, sprite.color);
-      ++stats_.drawn;
-      return;
-    }
-    case Item::Line: {
-      auto& line = static_cast<LineRenderer&>(*item.component);
-      std::vector<Vec3> world = line.worldPositions();
-      int n = static_cast<int>(world.size());
-      if (n < 2) return;
-      points_.clear();
-      widths_.clear();
-      colors_.clear();
-      for (int i = 0; i < n; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        points_.push_back(project(world[i]));
-        widths_.push_back(std::max(1.f, project.pixels(line.widthAt(t))));
-        colors_.push_back(line.colorAt(t));
-      }
-      paintBackground();
-      paintPolyline(target_, points_, widths_, colors_, false);
-      ++stats_.drawn;
-      return;
-    }
-    case Item::Particles: {
-      auto& emitter = static_cast<ParticleEmitter&>(*item.component);
-      const Texture* sprite = nullptr;
-      Texture dot{dotTexture(), kDotSize, kDotSize, false, {}};
-      for (const Particle& particle : emitter.particles()) {
-        Placement p;
-        p.centre = project(particle.position);
-        float size = project.pixels(particle.size);
-        if (size < 0.5f || particle.color.a <= 0) continue;
-        p.size = {size, size};
-        if (!boundsOf(p).overlaps(screen)) {
-          ++stats_.skipped;
-          continue;
-        }
-        if (!emitter.sprite.empty()) {
-          // One raster for the whole emitter, at its largest particle size.
-          if (!sprite) {
-            const SpriteImage* picture = spriteImage(emitter.sprite);
-            if (!picture) return;
-            int px = std::max(
-                1,
-                static_cast<int>(std::lround(project.pixels(std::max(emitter.startSize, emitter.endSize)))));
-            sprite = textures_.get(picture->file, px, px);
-          }
-          if (!sprite) return;
-          paintBackground();
-          paintTexture(target_, *sprite, p, particle.color);
-        } else {
-          paintBackground();
-          paintTexture(target_, dot, p, particle.color);
-        }
-        ++stats_.drawn;
-      }
-      return;
-    }
+    case Item::Sprite:
+      return drawSprite(static_cast<SpriteBase&>(*item.component), view);
+    case Item::Line:
+      return drawLine(static_cast<LineRenderer&>(*item.component), view);
+    case Item::Particles:
+      return drawParticles(static_cast<ParticleEmitter&>(*item.component), view);
   }
+}
+
+void Renderer::drawSprite(SpriteBase& sprite, const View& view) {
+  const SpriteImage* picture = sprite.image();
+  std::optional<Bounds2D> rect = sprite.localRect();
+  if (!picture || !rect) return;
+  std::optional<Placement> placed = placementOf(sprite, *rect, {view, box_.scale});
+  if (!placed) return;
+  const Placement& p = *placed;
+  if (!boundsOf(p).overlaps(gameArea(box_))) {
+    ++stats_.skipped;
+    return;
+  }
+  int w = static_cast<int>(std::lround(p.size.x)), h = static_cast<int>(std::lround(p.size.y));
+  const Texture* t = nullptr;
+  if (sprite.maskInteraction == SpriteBase::VisibleOutsideMask) t = masks_.cut(sprite, *picture, *rect, w, h);
+  if (!t) t = textures_.get(picture->file, w, h);
+  if (!t) return;
+  if (backgroundPending_ && hidesGameArea(*t, p, sprite.color)) backgroundPending_ = false;
+  paintBackground();
+  if (std::fmod(std::abs(p.angle), 360.f) < 1e-3f)
+    paintTexture(target_, *t, p, sprite.color);
+  else
+    turned_.paint(*t, p, sprite.color);
+  ++stats_.drawn;
+}
+
+void Renderer::drawLine(const LineRenderer& line, const View& view) {
+  Projection project{view, box_.scale};
+  std::vector<Vec3> world = line.worldPositions();
+  int n = static_cast<int>(world.size());
+  if (n < 2) return;
+  points_.clear();
+  widths_.clear();
+  colors_.clear();
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    points_.push_back(project(world[i]));
+    widths_.push_back(std::max(1.f, project.pixels(line.widthAt(t))));
+    colors_.push_back(line.colorAt(t));
+  }
+  paintBackground();
+  paintPolyline(target_, points_, widths_, colors_, false);
+  ++stats_.drawn;
+}
+
+void Renderer::drawParticles(const ParticleEmitter& emitter, const View& view) {
+  Projection project{view, box_.scale};
+  Bounds screen = gameArea(box_);
+  const Texture* sprite = nullptr;
+  Texture dot{dotTexture(), kDotSize, kDotSize, false, {}};
+  for (const Particle& particle : emitter.particles()) {
+    Placement p;
+    p.centre = project(particle.position);
+    float size = project.pixels(particle.size);
+    if (size < 0.5f || particle.color.a <= 0) continue;
+    p.size = {size, size};
+    if (!boundsOf(p).overlaps(screen)) {
+      ++stats_.skipped;
+      continue;
+    }
+    if (!emitter.sprite.empty()) {
+      // One raster for the whole emitter, at its largest particle size.
+      if (!sprite) {
+        float largest = project.pixels(std::max(emitter.startSize, emitter.endSize));
+        int px = std::max(1, static_cast<int>(std::lround(largest)));
+        sprite = textureOf(emitter.sprite, px, px);
+      }
+      if (!sprite) return;
+      paintBackground();
+      paintTexture(target_, *sprite, p, particle.color);
+    } else {
+      paintBackground();
+      paintTexture(target_, dot, p, particle.color);
+    }
+    ++stats_.drawn;
+  }
+}
+
+const SpriteImage* Renderer::spriteImage(const SpriteRef& ref) const {
+  Sprites* sprites = engine_.system<Sprites>();
+  return sprites ? sprites->catalog().image(ref.path) : nullptr;
+}
+
+const Texture* Renderer::textureOf(const SpriteRef& ref, int width, int height) {
+  const SpriteImage* picture = spriteImage(ref);
+  return picture ? textures_.get(picture->file, width, height) : nullptr;
 }
 
 SDL_Texture* Renderer::dotTexture() {
@@ -306,16 +330,13 @@ void Renderer::drawCanvas() {
       if (image->sprite.empty()) {
         paintRect(target_, x, y, w, h, tint);
         ++stats_.drawn;
-      } else if (const SpriteImage* picture = spriteImage(image->sprite)) {
-        const Texture* t =
-            textures_.get(picture->file, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-        if (t) {
-          Placement p;
-          p.centre = {x + w / 2, y + h / 2};
-          p.size = {w, h};
-          paintTexture(target_, *t, p, tint);
-          ++stats_.drawn;
-        }
+      } else if (const Texture* t = textureOf(image->sprite, static_cast<int>(std::lround(w)),
+                                              static_cast<int>(std::lround(h)))) {
+        Placement p;
+        p.centre = {x + w / 2, y + h / 2};
+        p.size = {w, h};
+        paintTexture(target_, *t, p, tint);
+        ++stats_.drawn;
       }
     }
     if (Text* text = e.object->get<Text>(); text && text->enabled() && !text->text.empty()) {
@@ -325,11 +346,6 @@ void Renderer::drawCanvas() {
       ++stats_.drawn;
     }
   }
-}
-
-const SpriteImage* Renderer::spriteImage(const SpriteRef& ref) {
-  Sprites* sprites = engine_.system<Sprites>();
-  return sprites ? sprites->catalog().image(ref.path) : nullptr;
 }
 
 void Renderer::drawCornerText(std::string_view text) {

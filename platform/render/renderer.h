@@ -30,6 +30,9 @@ namespace engine {
 class Engine;
 class Object;
 class Component;
+class SpriteBase;
+class LineRenderer;
+class ParticleEmitter;
 struct View;
 struct SpriteImage;
 struct Placement;
@@ -66,11 +69,15 @@ class Renderer {
   void beginFrame();
   void collectScene();
   void drawItem(const Item& item, const View& view);
+  void drawSprite(SpriteBase& sprite, const View& view);
+  void drawLine(const LineRenderer& line, const View& view);
+  void drawParticles(const ParticleEmitter& emitter, const View& view);
   void drawCanvas();
   void paintBackground();
   bool hidesGameArea(const Texture& t, const Placement& p, Color tint) const;
   SDL_Texture* dotTexture();
-  const SpriteImage* spriteImage(const SpriteRef& ref);
+  const SpriteImage* spriteImage(const SpriteRef& ref) const;
+  const Texture* textureOf(const SpriteRef& ref, int width, int height);  // null when unknown or unreadable
 
   SDL_Renderer* target_;
   Engine& engine_;

@@ -2,47 +2,17 @@
 
 #include <SDL.h>
 
-#include <time.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/canvas.h"
+#include "platform/render/process_clock.h"
 
 namespace engine {
 
 namespace {
-
-// Milliseconds since the process began: from the kernel's start time where
-// it says (in clock ticks), else since this library was loaded.
-const auto kLoaded = std::chrono::steady_clock::now();
-
-double msSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::size_t close = text.rfind(')');
-  timespec boot{};
-  long ticks = sysconf(_SC_CLK_TCK);
-  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // Field 22 of the file is the start time; the fields after ")" begin at 3.
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
-    unsigned long long start = 0;
-    if (fields >> start)
-      return (static_cast<double>(boot.tv_sec) + boot.tv_nsec / 1e9 - static_cast<double>(start) / ticks) *
-             1000;
-  }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoaded).count();
-}
 
 bool isPhone() {
   const char* platform = SDL_GetPlatform();

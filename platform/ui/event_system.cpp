@@ -86,14 +86,14 @@ void EventSystem::layout() {
     if (LaidOut* mark = needsLayout(root, view)) {
       layoutTree(root, view);
       // What it reads now, the parts it moved included, is the new mark.
-      readLayoutInputs(root, view, mark->inputs);
+      readLayoutInputs(engine_, root, view, mark->inputs);
     }
   }
   std::erase_if(laidOut_, [](const LaidOut& l) { return !l.seen; });
 }
 
 EventSystem::LaidOut* EventSystem::needsLayout(const Object& root, const View& view) {
-  readLayoutInputs(root, view, reading_);
+  readLayoutInputs(engine_, root, view, reading_);
   auto it = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const LaidOut& l) { return l.root == &root; });
   if (it == laidOut_.end()) it = laidOut_.insert(laidOut_.end(), LaidOut{&root, {}, false});
   it->seen = true;

@@ -19,11 +19,12 @@ using nlohmann::json;
 
 void installUi(Engine& engine) {
   Registry& r = engine.registry();
-  r.add<Canvas>("Canvas").listed = true;  // the UI is found from its canvases each frame
+  // The UI is found from its canvases each frame, and what its layout reads from its widgets.
+  r.add<Canvas>("Canvas").listed = true;
   r.add<UiRect>("UiRect");
   r.add<Button>("Button");
-  r.add<ScrollView>("ScrollView");
-  r.add<Slider>("Slider");
+  r.add<ScrollView>("ScrollView").listed = true;
+  r.add<Slider>("Slider").listed = true;
   r.add<Text>("Text");
   r.add<Image>("Image");
   engine.addSystem<EventSystem>(engine);

@@ -1,7 +1,7 @@
 // A canvas is laid out again only when something it reads has changed, so
 // every such change must show in the next frame: the fields of sliders,
-// rects and scroll views set straight from code, the camera, and parts
-// moved by hand.
+// rects and scroll views set straight from code, the camera, parts moved by
+// hand, a widget's own transform, and a widget shown again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +26,13 @@ std::unique_ptr<engine::Engine> showcase() {
 
 engine::Rect rectOf(engine::Engine& e, const char* name) {
   return e.find(name)->get<engine::UiRect>()->screenRect();
+}
+
+// The list's content sits where the scroll view's position says.
+void contentAtItsPosition(engine::Engine& e) {
+  engine::Rect list = rectOf(e, "List"), content = rectOf(e, "ListContent");
+  float pos = e.find("List")->get<engine::ScrollView>()->verticalNormalizedPosition();
+  EXPECT_NEAR(content.y, list.y - pos * (content.h - list.h), 0.01f);
 }
 
 TEST(Relayout, ChangesMadeStraightFromCodeShowInTheNextFrame) {
@@ -56,11 +63,21 @@ TEST(Relayout, ChangesMadeStraightFromCodeShowInTheNextFrame) {
        [](engine::Engine& e) {
          e.find("ListContent")->setLocalPosition({0, 500, 0});
        },
+       contentAtItsPosition},
+      {"the scroll view scaled",
        [](engine::Engine& e) {
-         engine::Rect list = rectOf(e, "List"), content = rectOf(e, "ListContent");
-         float pos = e.find("List")->get<engine::ScrollView>()->verticalNormalizedPosition();
-         EXPECT_NEAR(content.y, list.y - pos * (content.h - list.h), 0.01f);
-       }},
+         e.find("List")->setLocalScale({1, 0.5f, 1});
+       },
+       contentAtItsPosition},
+      {"a slider changed while hidden, then shown",
+       [](engine::Engine& e) {
+         e.find("Volume")->setActive(false);
+         e.step();
+         e.find("Volume")->get<engine::Slider>()->minValue = 0.5f;
+         e.step();
+         e.find("Volume")->setActive(true);
+       },
+       [](engine::Engine& e) { EXPECT_NEAR(rectOf(e, "VolumeFill").w, 400 * 0.2f, 0.01f); }},
       {"the camera's zoom", [](engine::Engine& e) { e.findComponent<engine::Camera>()->halfHeight = 2.5f; },
        [](engine::Engine& e) {
          float unit = 1 / e.view().pixelsPerUnit();
