@@ -111,9 +111,46 @@ engine::View SpriteButton::view() const {
   return v;
 }
 
+namespace {
+
+bool same(engine::Quat a, engine::Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+bool same(const engine::View& a, const engine::View& b) {
+  return a.position == b.position && a.halfHeight == b.halfHeight;
+}
+
+}  // namespace
+
+bool SpriteButton::placementChanged() {
+  bool changed = !seenView_ || !same(*seenView_, view());
+  std::size_t depth = 0;
+  for (const engine::Object* o = &object(); o; o = o->parent(), ++depth) {
+    Placement now{o, o->localPosition(), o->localRotation(), o->localScale()};
+    if (depth == seenChain_.size()) {
+      seenChain_.push_back(now);
+      changed = true;
+      continue;
+    }
+    Placement& seen = seenChain_[depth];
+    if (seen.object != o || !(seen.position == now.position) || !same(seen.rotation, now.rotation) ||
+        !(seen.scale == now.scale)) {
+      seen = now;
+      changed = true;
+    }
+  }
+  if (depth != seenChain_.size()) {
+    seenChain_.resize(depth);
+    changed = true;
+  }
+  seenView_ = view();
+  return changed;
+}
+
 void SpriteButton::keepTouchSize() {
   auto* box = object().get<engine::BoxCollider>();
   if (!box) return;
+  // Every button runs this each frame; most of them stand still.
+  if (!placementChanged()) return;
   if (!designed_) designed_ = Designed{box->size(), box->centre()};
   box->setSize(designed_->size);
   box->setCentre(designed_->centre);

@@ -81,6 +81,18 @@ class SpriteButton : public engine::Behaviour {
     engine::Vec3 size, centre;
   };
   std::optional<Designed> designed_;  // the collider before any growing
+  // What the grown collider was worked out from: the local placement of the
+  // button and of each object above it, and the view. While none of it
+  // changes, the collider stays as it is.
+  struct Placement {
+    const engine::Object* object;
+    engine::Vec3 position;
+    engine::Quat rotation;
+    engine::Vec3 scale;
+  };
+  std::vector<Placement> seenChain_;
+  std::optional<engine::View> seenView_;
+  bool placementChanged();
 };
 
 }  // namespace game
