@@ -102,7 +102,10 @@ void Physics2D::World::buildFixture(Shape& s) {
   }
   Collider2D& col = *s.collider;
   s.relative = Affine{};
-  if (!s.onBodyObject) relativeFrame(col.object(), *b.object, s.relative);
+  if (!s.onBodyObject) {
+    relativeFrame(col.object(), *b.object, s.relative);
+    s.noteLocals(col.object());
+  }
   // The collider's frame in the body's: the body keeps position and angle,
   // the shape takes scale and any tilt.
   Affine world = b.object->localToWorld();

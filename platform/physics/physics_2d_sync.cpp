@@ -150,12 +150,17 @@ void Physics2D::World::checkChildShapes(Body& b) {
   for (Shape* s : b.shapes) {
     if (s->onBodyObject) continue;
     const Object& o = s->collider->object();
-    Affine rel;
-    if (!relativeFrame(o, *b.object, rel)) {
-      strays.push_back(s);
-      continue;
+    if (!s->localsUnchanged(o, *b.object)) {
+      Affine rel;
+      if (!relativeFrame(o, *b.object, rel)) {
+        strays.push_back(s);
+        continue;
+      }
+      if (same(rel, s->relative))
+        s->noteLocals(o);
+      else
+        buildFixture(*s);
     }
-    if (!same(rel, s->relative)) buildFixture(*s);
     if (o.layer() != s->layer) {
       s->layer = o.layer();
       if (s->fixture) s->fixture->Refilter();

@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/physics_bounds.h"
+#include "platform/physics/world_2d.h"
 
 namespace engine::physics2d {
 
@@ -53,6 +54,18 @@ inline b2Vec2 clampPosition(b2Vec2 p, b2Vec2 fallback) {
   constexpr float m = PhysicsBounds::kMaxCoordinate;
   return {std::isfinite(p.x) ? std::clamp(p.x, -m, m) : fallback.x,
           std::isfinite(p.y) ? std::clamp(p.y, -m, m) : fallback.y};
+}
+
+inline void Shape::noteLocals(const Object& o) {
+  localParent = o.parent();
+  localPosition = o.localPosition();
+  localRotation = o.localRotation();
+  localScale = o.localScale();
+}
+
+inline bool Shape::localsUnchanged(const Object& o, const Object& bodyObject) const {
+  return o.parent() == &bodyObject && localParent == &bodyObject && same(o.localPosition(), localPosition) &&
+         same(o.localRotation(), localRotation) && same(o.localScale(), localScale);
 }
 
 }  // namespace engine::physics2d
