@@ -35,7 +35,7 @@ int awakeDrops(engine::Engine& e) {
   return awake;
 }
 
-void BM_LiquidScale(benchmark::State& state) {
+void pourAndTime(benchmark::State& state, int settleFrames, int timedFrames) {
   int drops = static_cast<int>(state.range(0));
   int taps = (drops + kDropsPerTap - 1) / kDropsPerTap;
   fs::path dir = fs::temp_directory_path() / ("biryani-bench-scale-" + std::to_string(drops));
@@ -53,14 +53,14 @@ void BM_LiquidScale(benchmark::State& state) {
     bare->setCap(drops);
     liquid::drawLine(*e);
     bare->drawLine();
-    for (int f = 0; f < kSettleFrames; ++f) {
+    for (int f = 0; f < settleFrames; ++f) {
       e->step();
       bare->frame();
     }
 
-    liquid::SideBySide spent = liquid::stepSideBySide(*e, *bare, kTimedFrames);
+    liquid::SideBySide spent = liquid::stepSideBySide(*e, *bare, timedFrames);
     Clock::duration inEngine = spent.engine, inBox2D = spent.box2d;
-    auto perFrame = [](Clock::duration d) { return std::chrono::duration<double>(d).count() / kTimedFrames; };
+    auto perFrame = [&](Clock::duration d) { return std::chrono::duration<double>(d).count() / timedFrames; };
     state.SetIterationTime(perFrame(inEngine));
     state.counters["box2dMs"] = perFrame(inBox2D) * 1000;
     state.counters["ratio"] = perFrame(inEngine) / perFrame(inBox2D);
@@ -72,6 +72,7 @@ void BM_LiquidScale(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
+void BM_LiquidScale(benchmark::State& state) { pourAndTime(state, kSettleFrames, kTimedFrames); }
 BENCHMARK(BM_LiquidScale)
     ->Arg(300)
     ->Arg(1200)
@@ -79,6 +80,12 @@ BENCHMARK(BM_LiquidScale)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// The same a few seconds after the taps close (5 s from the release, 30
+// frames timed): whether a big pile is still awake, and what a frame of it
+// costs, in minutes where the full run of 4,800 takes a quarter of an hour.
+void BM_LiquidScaleQuick(benchmark::State& state) { pourAndTime(state, 5 * 60, 30); }
+BENCHMARK(BM_LiquidScaleQuick)->Arg(4800)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Drawing a level's full measure of water: 2,000 drops (the cap) poured from
 // rows of taps, drawn at 1920 x 1080 with SDL's software renderer as a

@@ -30,6 +30,15 @@ struct Shape {
   // Colliders below the body's object: their frame relative to it as built,
   // from local transforms only, so it stays exact while the body moves.
   Affine relative;
+  // The collider object's own transform when relative was taken: while it and
+  // its parent (the body's object) stay, relative stays too.
+  const Object* localParent = nullptr;
+  Vec3 localPosition{};
+  Quat localRotation{};
+  Vec3 localScale{1, 1, 1};
+
+  void noteLocals(const Object& o);
+  bool localsUnchanged(const Object& o, const Object& bodyObject) const;
 };
 
 // A Box2D body and the object it follows.

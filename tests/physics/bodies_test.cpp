@@ -1,6 +1,8 @@
 // Bodies, compound bodies, layers and the body API, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigid_body_2d.h"
@@ -45,6 +47,35 @@ TEST(Bodies, CompoundBodyFallsAsOne) {
   runFor(*e, 3);
   EXPECT_NEAR(box.position().y, -2.5f + 0.2f, 0.05);  // resting on the floor's top
   EXPECT_NEAR(e->find("Floor")->position().y, -3, 1e-6);
+}
+
+// A part of a compound body put under another part with the same local
+// transform, or moved by code, takes its fixture along.
+TEST(Bodies, APartReparentedOrMovedWithinItsBodyMovesItsFixture) {
+  SceneFolder folder;
+  auto e = openScene(folder, {object("Box", {0, 0, 0}, {body("kinematic")},
+                                     {object("Arm", {0, 3, 0}, {},
+                                             {object("Part", {1, 0, 0}, {box2d(0.4f, 0.4f)})})})});
+  auto& physics = physicsOf(*e);
+  auto topAt = [&](float x) {
+    auto hit = physics.raycast({x, 10}, {0, -1});
+    return hit && hit->object->name() == "Part" ? std::optional<float>(hit->point.y) : std::nullopt;
+  };
+  runFor(*e, 0.1);
+  ASSERT_TRUE(topAt(1));
+  EXPECT_NEAR(*topAt(1), 3.2f, 0.02);
+
+  engine::Object& part = *e->find("Part");
+  part.setParent(e->find("Box"), false);  // the same local transform, 3 units lower
+  runFor(*e, 0.1);
+  ASSERT_TRUE(topAt(1));
+  EXPECT_NEAR(*topAt(1), 0.2f, 0.02);
+
+  part.setLocalPosition({2, 0, 0});
+  runFor(*e, 0.1);
+  EXPECT_FALSE(topAt(1));
+  ASSERT_TRUE(topAt(2));
+  EXPECT_NEAR(*topAt(2), 0.2f, 0.02);
 }
 
 TEST(Bodies, LayersPassThroughWhatTheMatrixIgnores) {
