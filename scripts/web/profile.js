@@ -83,6 +83,10 @@ async function main() {
       requestAnimationFrame(count);
     }), Number(seconds) * 1000);
     const trace = JSON.parse((await page.tracing.stop()).toString());
+    const shown = await page.evaluate(() => ({ scene: window.biryani.biryaniAsk({ cmd: 'state' }).scene,
+      drops: (window.biryani.biryaniAsk({ cmd: 'objects', tag: 'DynamicParticle' }).objects || []).length,
+      canvas: `${document.getElementById('canvas').width} x ${document.getElementById('canvas').height}` }));
+    console.log(`scene ${shown.scene}, ${shown.drops} drops, canvas ${shown.canvas}`);
     if (traceOut) fs.writeFileSync(traceOut, JSON.stringify(trace));
     report(trace, frames, Number(seconds));
   } finally {
