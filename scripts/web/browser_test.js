@@ -475,11 +475,13 @@ async function portrait(browser) {
   const store = await backingStore(s.page);
   check(withinCaps(store), `portrait at 3 device pixels: the canvas is ${described(store)}`);
   figure(`main menu, portrait: ${(await framesPerSecond(s.page)).toFixed(1)} frames a second`);
-  await tap(s, 'accept');
+  // The first visit accepted the notice on this profile: where "accept" was
+  // lies another button now, which a tap would press.
+  await acceptNotice(s);
   await s.page.waitForFunction(() => !window.biryani.biryaniAsk({ cmd: 'object', name: 'PrivacyPanel' })
     .activeInHierarchy, { timeout: 5000 }).catch(() => {});
   check((await ask(s.page, { cmd: 'object', name: 'PrivacyPanel' })).activeInHierarchy === false,
-    'in a tall window a touch on "accept" closes the notice');
+    'in a tall window the notice is away (accepted)');
   await tap(s, 'privacy-policy');
   check(await traced(s.page, "e.event == 'url'", 5000), 'and one in the corner opens the policy');
   // Rotated to landscape: the canvas follows, still within the cap. (The
