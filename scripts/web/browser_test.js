@@ -165,10 +165,18 @@ async function framesPerSecond(page, seconds = 3) {
   }), seconds * 1000);
 }
 
+// The canvas's pixels, and the game's 16:9 picture letterboxed in them.
 function backingStore(page) {
-  return page.evaluate(() => ({ width: document.getElementById('canvas').width,
-    height: document.getElementById('canvas').height }));
+  return page.evaluate(() => {
+    const { width, height } = document.getElementById('canvas');
+    const unit = Math.min(width / 16, height / 9);
+    return { width, height, picture: { width: Math.round(16 * unit), height: Math.round(9 * unit) } };
+  });
 }
+const withinCaps = (store) => store.width <= 1920 && store.height <= 1080 && store.picture.width <= 1280 &&
+  store.picture.height <= 720;
+const described = (store) => `${store.width} x ${store.height}, the picture ${store.picture.width} x ` +
+  `${store.picture.height} (at most 1280 x 720 in at most 1920 x 1080)`;
 
 // Distinct colours of a screenshot, counted in the page.
 async function colours(page) {
@@ -300,8 +308,8 @@ async function firstVisit(browser) {
   check(before == 'suspended', `before the first touch the audio context is suspended (${before})`);
 
   const store = await backingStore(page);
-  check(store.width <= 1920 && store.height <= 1080 && store.width >= 1900,
-    `landscape at 3 device pixels: the canvas is ${store.width} x ${store.height} (at most 1920 x 1080)`);
+  check(withinCaps(store) && store.picture.height >= 715,
+    `landscape at 3 device pixels: the canvas is ${described(store)}`);
   const fps = await framesPerSecond(page);
   figure(`main menu, landscape: ${fps.toFixed(1)} frames a second`);
 
@@ -465,14 +473,15 @@ async function portrait(browser) {
   const s = await open(browser, phonePortrait);
   check(await menuReady(s), 'portrait: the main menu appears');
   const store = await backingStore(s.page);
-  check(store.width <= 1920 && store.height <= 1080,
-    `portrait at 3 device pixels: the canvas is ${store.width} x ${store.height}`);
+  check(withinCaps(store), `portrait at 3 device pixels: the canvas is ${described(store)}`);
   figure(`main menu, portrait: ${(await framesPerSecond(s.page)).toFixed(1)} frames a second`);
-  await tap(s, 'accept');
+  // The first visit accepted the notice on this profile: where "accept" was
+  // lies another button now, which a tap would press.
+  await acceptNotice(s);
   await s.page.waitForFunction(() => !window.biryani.biryaniAsk({ cmd: 'object', name: 'PrivacyPanel' })
     .activeInHierarchy, { timeout: 5000 }).catch(() => {});
   check((await ask(s.page, { cmd: 'object', name: 'PrivacyPanel' })).activeInHierarchy === false,
-    'in a tall window a touch on "accept" closes the notice');
+    'in a tall window the notice is away (accepted)');
   await tap(s, 'privacy-policy');
   check(await traced(s.page, "e.event == 'url'", 5000), 'and one in the corner opens the policy');
   // Rotated to landscape: the canvas follows, still within the cap. (The
@@ -481,8 +490,7 @@ async function portrait(browser) {
   await s.page.setViewport(phoneLandscape);
   await settle(500);
   const turned = await backingStore(s.page);
-  check(turned.width <= 1920 && turned.height <= 1080 && turned.width > turned.height,
-    `turned to landscape: the canvas is ${turned.width} x ${turned.height}`);
+  check(withinCaps(turned) && turned.width > turned.height, `turned to landscape: the canvas is ${described(turned)}`);
   await s.page.close();
 }
 
