@@ -12,6 +12,7 @@
 
 #include "game/game.h"
 #include "platform/core/camera.h"
+#include "platform/core/math.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/resting_islands.h"
 #include "platform/physics/rigid_body_2d.h"
@@ -23,6 +24,7 @@ namespace liquid {
 
 namespace fs = std::filesystem;
 using engine::Affine;
+using engine::kPi;
 using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
@@ -35,7 +37,6 @@ constexpr float kTapY = 1.8f;
 constexpr float kGlassX = 2.0f, kGlassY = -3.025f;
 constexpr float kLineY = -2.0f, kLineStart = -8.0f, kSegment = 0.1f;
 constexpr int kSegments = 60;
-constexpr float kPi = 3.14159265358979f;
 
 float tapX(int i) { return i == 0 ? 2.0f : -7.5f + 0.75f * static_cast<float>(i - 1); }
 

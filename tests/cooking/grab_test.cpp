@@ -107,7 +107,7 @@ TEST_F(Grab, ASpoonLeaningInThePanIsTakenAnywhereAlongItsPicture) {
     const engine::Bounds2D upright = box(spoon);  // of the leaning picture: its corners are off the spoon
     const float below = rest.y - upright.min.y, above = upright.max.y - rest.y;
     // Points on the spoon's own axis, from its bowl to the end of its handle.
-    const float turn = 24 * 3.14159265f / 180;
+    const float turn = 24 * engine::kDegToRad;
     for (float along : {-0.9f, -0.5f, 0.f, 0.5f, 0.9f}) {
       const float reach = along < 0 ? -along * below : along * above;
       const float d = (along < 0 ? -1 : 1) * reach * 0.95f;
