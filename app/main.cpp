@@ -165,6 +165,10 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
 #ifdef __EMSCRIPTEN__
   settings.vsync = false;  // the browser paces the frames; waiting would stall the page
 #endif
+#ifndef __EMSCRIPTEN__
+  // Rasters of the art kept beside the store, so the next start copies them.
+  settings.rasterCache = (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string();
+#endif
   auto owned = std::make_unique<engine::GameWindow>(engine, settings);
   engine::GameWindow& window = *owned;
   if (!window.error().empty()) {
@@ -185,9 +189,6 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
     return 0;
   }
 #else
-  // Rasters of the art kept beside the store, so the next start copies them.
-  window.renderer().textures().setDiskCache(
-      (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string());
   // The first frame need not wait for the audio device.
   engine::installMixerAudio(engine, engine::MixerAudio::Opening::InBackground);
   if (auto* services = engine.system<engine::Services>())

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -160,6 +161,32 @@ SDL_Surface* TextureCache::rasterise(const std::string& file, const std::string&
   return argb;
 }
 
+std::optional<std::string> TextureCache::readSvg(const std::string& file) {
+  std::optional<std::string> svg = readWhole(scenesDir_ + "/" + file);
+  if (!svg) {
+    fail(file, "cannot read the file");
+    return std::nullopt;
+  }
+  // Mended before the disk cache names its entry: an old raster of the unmended text is not used.
+  if (std::optional<std::string> mended = mendForRasteriser(*svg)) svg = std::move(mended);
+  return svg;
+}
+
+void TextureCache::makeOnDisk(const std::string& file, int width, int height) {
+  if (diskCache_.empty() || !isSvg(file) || width <= 0 || height <= 0) return;
+  if (!whyOutsideScenes(scenesDir_, file).empty()) return;
+  std::optional<std::string> svg = readSvg(file);
+  if (!svg) return;
+  std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
+  std::error_code error;
+  if (std::filesystem::exists(entry, error)) return;  // whether it checks out is for the drawing cache
+  if (SDL_Surface* s = rasterise(file, *svg, width, height)) {
+    ++diskStats_.made;
+    writeRaster(diskCache_, entry, s);
+    SDL_FreeSurface(s);
+  }
+}
+
 SDL_Surface* TextureCache::load(const std::string& file, int width, int height) {
   if (std::string why = whyOutsideScenes(scenesDir_, file); !why.empty()) {
     fail(file, why.c_str());
@@ -167,13 +194,8 @@ SDL_Surface* TextureCache::load(const std::string& file, int width, int height) 
   }
   std::string path = scenesDir_ + "/" + file;
   if (isSvg(file) && width > 0 && height > 0) {
-    std::optional<std::string> svg = readWhole(path);
-    if (!svg) {
-      fail(file, "cannot read the file");
-      return nullptr;
-    }
-    // Mended before the disk cache names its entry: an old raster of the unmended text is not used.
-    if (std::optional<std::string> mended = mendForRasteriser(*svg)) svg = std::move(mended);
+    std::optional<std::string> svg = readSvg(file);
+    if (!svg) return nullptr;
     if (diskCache_.empty()) return rasterise(file, *svg, width, height);
     std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
     RasterRead read = readRaster(entry, width, height);
@@ -245,6 +267,10 @@ const Texture* TextureCache::get(const std::string& file, int width, int height)
     key = sized(s);
     if (rastered_.count(file) && !textures_.count(key))
       key = sized(outputScale_ * std::max(1.f / 16, std::round(s / outputScale_ * 16) / 16));
+  }
+  if (listOnly_) {
+    if (isSvg(file)) wanted_.push_back({file, std::get<1>(key), std::get<2>(key)});
+    return nullptr;
   }
   auto it = textures_.find(key);
   if (it == textures_.end()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -59,11 +60,24 @@ class TextureCache {
   };
   const DiskStats& diskStats() const { return diskStats_; }
 
+  // On: get() notes the SVG rasters it would make and answers null, so a
+  // draw lists a frame's pictures without rasterising them.
+  void setListOnly(bool on) { listOnly_ = on; }
+  struct Wanted {
+    std::string file;
+    int width = 0, height = 0;
+  };
+  const std::vector<Wanted>& wanted() const { return wanted_; }
+
   // A fresh raster of the file at exactly width x height (ARGB8888), for
   // code that changes pixels; the caller frees it. Null when unreadable.
   SDL_Surface* loadSurface(const std::string& file, int width, int height) {
     return load(file, width, height);
   }
+
+  // Rasterises the SVG file at exactly width x height into the disk cache,
+  // unless an entry for it is there already.
+  void makeOnDisk(const std::string& file, int width, int height);
 
   // Output pixels per reference pixel: SVG rasters snap to steps of it.
   void setOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
@@ -89,6 +103,7 @@ class TextureCache {
   };
   using Key = std::tuple<std::string, int, int>;
   bool isSvg(const std::string& file) const;
+  std::optional<std::string> readSvg(const std::string& file);  // mended for the rasteriser
   SDL_Surface* load(const std::string& file, int width, int height);
   SDL_Surface* rasterise(const std::string& file, const std::string& svg, int width, int height);
   void fail(const std::string& file, const char* why);
@@ -107,6 +122,8 @@ class TextureCache {
   float outputScale_ = 1;
   std::string diskCache_;
   DiskStats diskStats_;
+  bool listOnly_ = false;
+  std::vector<Wanted> wanted_;
 };
 
 }  // namespace engine

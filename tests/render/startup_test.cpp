@@ -102,6 +102,35 @@ TEST(Startup, RastersKeptOnDiskAreUsedOnlyWhenTheyCheckOut) {
   EXPECT_EQ(entries(cache).size(), 2u);
 }
 
+// While the window opens, a draw that only lists its pictures names the
+// rasters the drawing cache will ask for, and a worker makes them on disk.
+TEST(Startup, RastersMadeAheadAreTheOnesTheFirstDrawFinds) {
+  testing_support::SceneFolder folder;
+  folder.writeFile("art/badge.svg", kArt);
+  fs::path cache = fs::path(folder.path()) / "rasters";
+  Drawn fresh = drawArt(folder.path(), "");
+
+  engine::TextureCache lister(nullptr, folder.path(), nullptr);
+  lister.setListOnly(true);
+  EXPECT_EQ(lister.get("art/badge.svg", 400, 240), nullptr);
+  ASSERT_EQ(lister.wanted().size(), 1u);
+  const engine::TextureCache::Wanted& wanted = lister.wanted()[0];
+  EXPECT_EQ(wanted.file, "art/badge.svg");
+  EXPECT_TRUE(entries(cache).empty());
+
+  engine::TextureCache worker(nullptr, folder.path(), nullptr);
+  worker.setDiskCache(cache.string());
+  worker.makeOnDisk(wanted.file, wanted.width, wanted.height);
+  worker.makeOnDisk(wanted.file, wanted.width, wanted.height);
+  EXPECT_EQ(worker.diskStats().made, 1);  // the second finds it made
+  EXPECT_EQ(entries(cache).size(), 1u);
+
+  Drawn first = drawArt(folder.path(), cache.string());
+  EXPECT_EQ(first.disk.hits, 1);
+  EXPECT_EQ(first.disk.made, 0);
+  EXPECT_EQ(first.pixels, fresh.pixels);
+}
+
 // The game's own line at its first present, in milliseconds; -1 when missing.
 int firstFrameMs(const std::string& output) {
   std::smatch m;
