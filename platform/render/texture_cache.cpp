@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -161,32 +160,6 @@ SDL_Surface* TextureCache::rasterise(const std::string& file, const std::string&
   return argb;
 }
 
-std::optional<std::string> TextureCache::readSvg(const std::string& file) {
-  std::optional<std::string> svg = readWhole(scenesDir_ + "/" + file);
-  if (!svg) {
-    fail(file, "cannot read the file");
-    return std::nullopt;
-  }
-  // Mended before the disk cache names its entry: an old raster of the unmended text is not used.
-  if (std::optional<std::string> mended = mendForRasteriser(*svg)) svg = std::move(mended);
-  return svg;
-}
-
-void TextureCache::makeOnDisk(const std::string& file, int width, int height) {
-  if (diskCache_.empty() || !isSvg(file) || width <= 0 || height <= 0) return;
-  if (!whyOutsideScenes(scenesDir_, file).empty()) return;
-  std::optional<std::string> svg = readSvg(file);
-  if (!svg) return;
-  std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
-  std::error_code error;
-  if (std::filesystem::exists(entry, error)) return;  // whether it checks out is for the drawing cache
-  if (SDL_Surface* s = rasterise(file, *svg, width, height)) {
-    ++diskStats_.made;
-    writeRaster(diskCache_, entry, s);
-    SDL_FreeSurface(s);
-  }
-}
-
 SDL_Surface* TextureCache::load(const std::string& file, int width, int height) {
   if (std::string why = whyOutsideScenes(scenesDir_, file); !why.empty()) {
     fail(file, why.c_str());
@@ -194,8 +167,13 @@ SDL_Surface* TextureCache::load(const std::string& file, int width, int height) 
   }
   std::string path = scenesDir_ + "/" + file;
   if (isSvg(file) && width > 0 && height > 0) {
-    std::optional<std::string> svg = readSvg(file);
-    if (!svg) return nullptr;
+    std::optional<std::string> svg = readWhole(path);
+    if (!svg) {
+      fail(file, "cannot read the file");
+      return nullptr;
+    }
+    // Mended before the disk cache names its entry: an old raster of the unmended text is not used.
+    if (std::optional<std::string> mended = mendForRasteriser(*svg)) svg = std::move(mended);
     if (diskCache_.empty()) return rasterise(file, *svg, width, height);
     std::string entry = diskCache_ + "/" + rasterName(*svg, width, height);
     RasterRead read = readRaster(entry, width, height);
@@ -272,24 +250,37 @@ const Texture* TextureCache::get(const std::string& file, int width, int height)
     if (isSvg(file)) wanted_.push_back({file, std::get<1>(key), std::get<2>(key)});
     return nullptr;
   }
-  auto it = textures_.find(key);
-  if (it == textures_.end()) {
-    SDL_Surface* s = load(file, std::get<1>(key), std::get<2>(key));
-    if (!s) return nullptr;
-    Entry e;
-    e.texture = upload(s);
-    e.bytes = static_cast<std::size_t>(s->w) * s->h * 4;
-    SDL_FreeSurface(s);
-    if (!e.texture.texture) {
-      fail(file, SDL_GetError());
-      return nullptr;
-    }
-    bytes_ += e.bytes;
-    rastered_.insert(file);
-    it = textures_.emplace(key, e).first;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second.texture;
   }
+  SDL_Surface* s = load(file, std::get<1>(key), std::get<2>(key));
+  return s ? keep(key, s) : nullptr;
+}
+
+const Texture* TextureCache::keep(const Key& key, SDL_Surface* surface) {
+  const std::string& file = std::get<0>(key);
+  Entry e;
+  e.texture = upload(surface);
+  e.bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
+  SDL_FreeSurface(surface);
+  if (!e.texture.texture) {
+    fail(file, SDL_GetError());
+    return nullptr;
+  }
+  bytes_ += e.bytes;
+  rastered_.insert(file);
+  auto it = textures_.emplace(key, e).first;
   it->second.lastUsed = frame_;
   return &it->second.texture;
+}
+
+void TextureCache::adopt(const Wanted& raster, SDL_Surface* surface) {
+  Key key{raster.file, raster.width, raster.height};
+  if (textures_.count(key) || surface->w != raster.width || surface->h != raster.height)
+    SDL_FreeSurface(surface);
+  else
+    keep(key, surface);
 }
 
 void TextureCache::endFrame() {

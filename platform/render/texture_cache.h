@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -68,16 +67,14 @@ class TextureCache {
     int width = 0, height = 0;
   };
   const std::vector<Wanted>& wanted() const { return wanted_; }
+  // A raster of a listed picture made elsewhere, taken over (and freed) here.
+  void adopt(const Wanted& raster, SDL_Surface* surface);
 
   // A fresh raster of the file at exactly width x height (ARGB8888), for
   // code that changes pixels; the caller frees it. Null when unreadable.
   SDL_Surface* loadSurface(const std::string& file, int width, int height) {
     return load(file, width, height);
   }
-
-  // Rasterises the SVG file at exactly width x height into the disk cache,
-  // unless an entry for it is there already.
-  void makeOnDisk(const std::string& file, int width, int height);
 
   // Output pixels per reference pixel: SVG rasters snap to steps of it.
   void setOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1; }
@@ -103,11 +100,11 @@ class TextureCache {
   };
   using Key = std::tuple<std::string, int, int>;
   bool isSvg(const std::string& file) const;
-  std::optional<std::string> readSvg(const std::string& file);  // mended for the rasteriser
   SDL_Surface* load(const std::string& file, int width, int height);
   SDL_Surface* rasterise(const std::string& file, const std::string& svg, int width, int height);
   void fail(const std::string& file, const char* why);
   Texture upload(SDL_Surface* surface);
+  const Texture* keep(const Key& key, SDL_Surface* surface);  // uploads and frees surface
 
   SDL_Renderer* renderer_;
   std::string scenesDir_;

@@ -69,9 +69,10 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings)
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  if (ahead) ahead->finish();
+  if (ahead) ahead->finish();  // before another cache joins the list of live ones
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, engine_);
   renderer_->textures().setDiskCache(settings_.rasterCache);
+  if (ahead) ahead->handTo(renderer_->textures());
   if (!renderer_->error().empty()) {
     error_ = renderer_->error();
     return;
