@@ -164,8 +164,7 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
   settings.focusLoss = !driven;  // a driven run is as exact as a headless one; "blur" stands in
 #ifdef __EMSCRIPTEN__
   settings.vsync = false;  // the browser paces the frames; waiting would stall the page
-#endif
-#ifndef __EMSCRIPTEN__
+#else
   // Rasters of the art kept beside the store, so the next start copies them.
   settings.rasterCache = (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string();
 #endif
