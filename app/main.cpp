@@ -164,6 +164,9 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
   settings.focusLoss = !driven;  // a driven run is as exact as a headless one; "blur" stands in
 #ifdef __EMSCRIPTEN__
   settings.vsync = false;  // the browser paces the frames; waiting would stall the page
+#else
+  // Rasters of the art kept beside the store, so the next start copies them.
+  settings.rasterCache = (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string();
 #endif
   auto owned = std::make_unique<engine::GameWindow>(engine, settings);
   engine::GameWindow& window = *owned;
@@ -185,9 +188,6 @@ int runWindowed(std::unique_ptr<engine::Engine>& game, const app::Options& optio
     return 0;
   }
 #else
-  // Rasters of the art kept beside the store, so the next start copies them.
-  window.renderer().textures().setDiskCache(
-      (std::filesystem::path(engine.prefs().path()).parent_path() / "rasters").string());
   // The first frame need not wait for the audio device.
   engine::installMixerAudio(engine, engine::MixerAudio::Opening::InBackground);
   if (auto* services = engine.system<engine::Services>())

@@ -246,24 +246,41 @@ const Texture* TextureCache::get(const std::string& file, int width, int height)
     if (rastered_.count(file) && !textures_.count(key))
       key = sized(outputScale_ * std::max(1.f / 16, std::round(s / outputScale_ * 16) / 16));
   }
-  auto it = textures_.find(key);
-  if (it == textures_.end()) {
-    SDL_Surface* s = load(file, std::get<1>(key), std::get<2>(key));
-    if (!s) return nullptr;
-    Entry e;
-    e.texture = upload(s);
-    e.bytes = static_cast<std::size_t>(s->w) * s->h * 4;
-    SDL_FreeSurface(s);
-    if (!e.texture.texture) {
-      fail(file, SDL_GetError());
-      return nullptr;
-    }
-    bytes_ += e.bytes;
-    rastered_.insert(file);
-    it = textures_.emplace(key, e).first;
+  if (listOnly_) {
+    if (isSvg(file)) wanted_.push_back({file, std::get<1>(key), std::get<2>(key)});
+    return nullptr;
   }
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second.texture;
+  }
+  SDL_Surface* s = load(file, std::get<1>(key), std::get<2>(key));
+  return s ? keep(key, s) : nullptr;
+}
+
+const Texture* TextureCache::keep(const Key& key, SDL_Surface* surface) {
+  const std::string& file = std::get<0>(key);
+  Entry e;
+  e.texture = upload(surface);
+  e.bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
+  SDL_FreeSurface(surface);
+  if (!e.texture.texture) {
+    fail(file, SDL_GetError());
+    return nullptr;
+  }
+  bytes_ += e.bytes;
+  rastered_.insert(file);
+  auto it = textures_.emplace(key, e).first;
   it->second.lastUsed = frame_;
   return &it->second.texture;
+}
+
+void TextureCache::adopt(const Wanted& raster, SDL_Surface* surface) {
+  Key key{raster.file, raster.width, raster.height};
+  if (textures_.count(key) || surface->w != raster.width || surface->h != raster.height)
+    SDL_FreeSurface(surface);
+  else
+    keep(key, surface);
 }
 
 void TextureCache::endFrame() {

@@ -59,6 +59,17 @@ class TextureCache {
   };
   const DiskStats& diskStats() const { return diskStats_; }
 
+  // On: get() notes the SVG rasters it would make and answers null, so a
+  // draw lists a frame's pictures without rasterising them.
+  void setListOnly(bool on) { listOnly_ = on; }
+  struct Wanted {
+    std::string file;
+    int width = 0, height = 0;
+  };
+  const std::vector<Wanted>& wanted() const { return wanted_; }
+  // A raster of a listed picture made elsewhere, taken over (and freed) here.
+  void adopt(const Wanted& raster, SDL_Surface* surface);
+
   // A fresh raster of the file at exactly width x height (ARGB8888), for
   // code that changes pixels; the caller frees it. Null when unreadable.
   SDL_Surface* loadSurface(const std::string& file, int width, int height) {
@@ -93,6 +104,7 @@ class TextureCache {
   SDL_Surface* rasterise(const std::string& file, const std::string& svg, int width, int height);
   void fail(const std::string& file, const char* why);
   Texture upload(SDL_Surface* surface);
+  const Texture* keep(const Key& key, SDL_Surface* surface);  // uploads and frees surface
 
   SDL_Renderer* renderer_;
   std::string scenesDir_;
@@ -107,6 +119,8 @@ class TextureCache {
   float outputScale_ = 1;
   std::string diskCache_;
   DiskStats diskStats_;
+  bool listOnly_ = false;
+  std::vector<Wanted> wanted_;
 };
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/canvas.h"
 #include "platform/render/process_clock.h"
+#include "platform/render/raster_ahead.h"
 
 namespace engine {
 
@@ -29,6 +31,13 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings)
   if (settings_.displayHz > 0) settings_.vsync = false;  // the cap paces the frames
   input_.setFocusLossReported(settings_.focusLoss);
   SdlInput::setHints();
+  std::optional<RasterAhead> ahead;
+#ifndef __EMSCRIPTEN__
+  // Opening the window is most of a start: the first frame's art is made meanwhile.
+  bool sized = !settings_.fullscreen && !isPhone();
+  if (sized && !settings_.rasterCache.empty())
+    ahead.emplace(engine_, settings_.width, settings_.height, settings_.rasterCache);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL video (is there a display?): ") + SDL_GetError();
     return;
@@ -60,7 +69,10 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings)
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (ahead) ahead->finish();  // before another cache joins the list of live ones
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, engine_);
+  renderer_->textures().setDiskCache(settings_.rasterCache);
+  if (ahead) ahead->handTo(renderer_->textures());
   if (!renderer_->error().empty()) {
     error_ = renderer_->error();
     return;

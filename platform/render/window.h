@@ -23,6 +23,9 @@ struct WindowSettings {
   int displayHz = 0;           // --display-hz: a cap on displayed frames a second (0: the display's own)
   bool focusLoss = true;       // losing the focus reaches the game (off when a driver sets the pace)
   std::string title = "Biryani";
+  // SVG rasters kept here between runs (empty: memory only); the first
+  // frame's are made while the window opens.
+  std::string rasterCache;
 };
 
 class GameWindow {

@@ -102,6 +102,50 @@ TEST(Startup, RastersKeptOnDiskAreUsedOnlyWhenTheyCheckOut) {
   EXPECT_EQ(entries(cache).size(), 2u);
 }
 
+// While the window opens, a draw that only lists its pictures names the
+// rasters the drawing cache will ask for; a worker's cache makes them and
+// the drawing cache takes them over, drawing the same pixels.
+TEST(Startup, RastersMadeAheadAreTheOnesTheFirstDrawTakes) {
+  testing_support::SceneFolder folder;
+  folder.writeFile("art/badge.svg", kArt);
+  fs::path cache = fs::path(folder.path()) / "rasters";
+  Drawn fresh = drawArt(folder.path(), "");
+
+  engine::TextureCache lister(nullptr, folder.path(), nullptr);
+  lister.setListOnly(true);
+  EXPECT_EQ(lister.get("art/badge.svg", 400, 240), nullptr);
+  ASSERT_EQ(lister.wanted().size(), 1u);
+  engine::TextureCache::Wanted wanted = lister.wanted()[0];
+
+  SDL_Surface* made = nullptr;
+  {
+    engine::TextureCache worker(nullptr, folder.path(), nullptr);
+    worker.setDiskCache(cache.string());
+    made = worker.loadSurface(wanted.file, wanted.width, wanted.height);
+    EXPECT_EQ(worker.diskStats().made, 1);
+  }
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(entries(cache).size(), 1u);  // kept for the next start too
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 240, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(target, nullptr, 0xff000000);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  {
+    engine::TextureCache drawing(r, folder.path(), nullptr);
+    drawing.setDiskCache(cache.string());
+    drawing.adopt(wanted, made);
+    const engine::Texture* t = drawing.get("art/badge.svg", 400, 240);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(drawing.diskStats().hits + drawing.diskStats().made, 0) << "the raster was made again";
+    SDL_RenderCopy(r, t->texture, nullptr, nullptr);
+    SDL_RenderFlush(r);
+  }
+  auto* p = static_cast<const Uint32*>(target->pixels);
+  EXPECT_EQ(std::vector<Uint32>(p, p + target->pitch / 4 * target->h), fresh.pixels);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
 // The game's own line at its first present, in milliseconds; -1 when missing.
 int firstFrameMs(const std::string& output) {
   std::smatch m;
