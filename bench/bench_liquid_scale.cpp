@@ -42,9 +42,7 @@ void pourAndTime(benchmark::State& state, int settleFrames, int timedFrames) {
   liquid::writeRowsLevel(dir, taps);
   for (auto _ : state) {
     std::string error;
-    auto e = liquid::openLevel(dir, error);
-    auto bare = std::make_unique<liquid::BareLevel>(dir / "Bench.json", dir / "resources.json");
-    if (error.empty()) error = bare->error();
+    auto [e, bare] = liquid::openBoth(dir, error);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
       break;

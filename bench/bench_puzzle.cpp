@@ -105,9 +105,7 @@ void BM_LiquidLevel_Lockstep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::string error;
-    auto e = liquid::openLevel(dir, error);
-    auto bare = std::make_unique<liquid::BareLevel>(dir / "Bench.json", dir / "resources.json");
-    if (error.empty()) error = bare->error();
+    auto [e, bare] = liquid::openBoth(dir, error);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
       break;

@@ -761,4 +761,12 @@ SideBySide stepSideBySide(engine::Engine& e, BareLevel& bare, int frames) {
   return spent;
 }
 
+BothLevels openBoth(const std::filesystem::path& dir, std::string& error) {
+  BothLevels both;
+  both.engine = openLevel(dir, error);
+  both.bare = std::make_unique<BareLevel>(dir / "Bench.json", dir / "resources.json");
+  if (error.empty()) error = both.bare->error();
+  return both;
+}
+
 }  // namespace liquid

@@ -79,4 +79,11 @@ struct SideBySide {
 };
 SideBySide stepSideBySide(engine::Engine& e, BareLevel& bare, int frames);
 
+// The level of that folder opened both ways; error says why either failed.
+struct BothLevels {
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<BareLevel> bare;
+};
+BothLevels openBoth(const std::filesystem::path& dir, std::string& error);
+
 }  // namespace liquid
