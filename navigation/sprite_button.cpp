@@ -122,19 +122,20 @@ bool same(const engine::View& a, const engine::View& b) {
 }  // namespace
 
 bool SpriteButton::placementChanged() {
-  bool changed = !seenView_ || !same(*seenView_, view());
+  const engine::View now = view();
+  bool changed = !seenView_ || !same(*seenView_, now);
   std::size_t depth = 0;
   for (const engine::Object* o = &object(); o; o = o->parent(), ++depth) {
-    Placement now{o, o->localPosition(), o->localRotation(), o->localScale()};
+    Placement placed{o, o->localPosition(), o->localRotation(), o->localScale()};
     if (depth == seenChain_.size()) {
-      seenChain_.push_back(now);
+      seenChain_.push_back(placed);
       changed = true;
       continue;
     }
     Placement& seen = seenChain_[depth];
-    if (seen.object != o || !(seen.position == now.position) || !same(seen.rotation, now.rotation) ||
-        !(seen.scale == now.scale)) {
-      seen = now;
+    if (seen.object != o || !(seen.position == placed.position) || !same(seen.rotation, placed.rotation) ||
+        !(seen.scale == placed.scale)) {
+      seen = placed;
       changed = true;
     }
   }
@@ -142,7 +143,7 @@ bool SpriteButton::placementChanged() {
     seenChain_.resize(depth);
     changed = true;
   }
-  seenView_ = view();
+  seenView_ = now;
   return changed;
 }
 
