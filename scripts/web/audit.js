@@ -3,7 +3,9 @@
 //
 //   node audit.js URL REPORT.html
 //
-// Writes the HTML report, prints the Performance and Best Practices scores
+// Runs it three times and keeps the run with the median Performance score
+// (one run's score moves by several points with the machine's load). Writes
+// that run's HTML report, prints its Performance and Best Practices scores
 // and what holds each back, and fails under 75 in either (the aim is 90).
 'use strict';
 const { spawnSync } = require('child_process');
@@ -13,22 +15,35 @@ const path = require('path');
 
 const [url, report] = process.argv.slice(2);
 const floor = 75, aim = 90;
+const runs = 3;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'biryani-lighthouse-'));
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', `--user-data-dir=${profile}`];
 if (process.geteuid && process.geteuid() === 0) flags.push('--no-sandbox');
-const base = path.join(profile, 'report');
 // The package is ES modules only; its command line is run from NODE_PATH.
 const cli = (process.env.NODE_PATH || '').split(':').map((d) => path.join(d, 'lighthouse/cli/index.js'))
   .find((f) => fs.existsSync(f));
-const run = spawnSync(process.execPath, [cli, url, '--quiet', '--chrome-path=' + (process.env.CHROMIUM || '/usr/bin/chromium'),
-  '--chrome-flags=' + flags.join(' '), '--only-categories=performance,best-practices,accessibility,seo',
-  '--output=html', '--output=json', '--output-path=' + base], { encoding: 'utf8', timeout: 300000 });
+
+// One audit; the report files' common name, or an error.
+function audit(n) {
+  const base = path.join(profile, 'report' + n);
+  const run = spawnSync(process.execPath, [cli, url, '--quiet', '--chrome-path=' + (process.env.CHROMIUM || '/usr/bin/chromium'),
+    '--chrome-flags=' + flags.join(' '), '--only-categories=performance,best-practices,accessibility,seo',
+    '--output=html', '--output=json', '--output-path=' + base], { encoding: 'utf8', timeout: 300000 });
+  if (run.status !== 0) throw new Error('lighthouse ended with ' + run.status + ': ' + (run.stderr || '').slice(-2000));
+  return { base, result: JSON.parse(fs.readFileSync(base + '.report.json', 'utf8')) };
+}
+
 let passed = 0, failed = 0;
 try {
-  if (run.status !== 0) throw new Error('lighthouse ended with ' + run.status + ': ' + (run.stderr || '').slice(-2000));
+  const done = [];
+  for (let n = 0; n < runs; n++) done.push(audit(n));
+  const performance = (r) => r.result.categories.performance.score;
+  done.sort((a, b) => performance(a) - performance(b));
+  console.log('     Performance of the ' + runs + ' runs: ' +
+    done.map((r) => Math.round(performance(r) * 100)).join(', ') + '; the median run is reported');
+  const { base, result } = done[Math.floor(runs / 2)];
   fs.copyFileSync(base + '.report.html', report);
-  const result = JSON.parse(fs.readFileSync(base + '.report.json', 'utf8'));
   for (const id of ['performance', 'best-practices']) {
     const category = result.categories[id];
     const score = Math.round(category.score * 100);
